@@ -1,0 +1,42 @@
+# Sound effects: every data/sounds/<name>.txt recipe becomes ${GAME_DIR}/<name>.wav,
+# synthesised by tools/mkwav (22050 Hz, 16-bit, mono).
+
+get_filename_component(KAVRIN_SOUNDS_DIR ${CMAKE_CURRENT_LIST_DIR} ABSOLUTE)
+get_filename_component(KAVRIN_MKWAV_DIR ${CMAKE_CURRENT_LIST_DIR}/../../tools/mkwav ABSOLUTE)
+
+add_executable(mkwav ${KAVRIN_MKWAV_DIR}/mkwav.cpp)
+add_executable(wavcheck ${KAVRIN_MKWAV_DIR}/wavcheck.cpp)
+
+file(GLOB KAVRIN_SOUND_RECIPES CONFIGURE_DEPENDS ${KAVRIN_SOUNDS_DIR}/*.txt)
+list(FILTER KAVRIN_SOUND_RECIPES EXCLUDE REGEX ".*/README\\.txt$")
+
+set(KAVRIN_SOUND_FILES)
+foreach(recipe ${KAVRIN_SOUND_RECIPES})
+  get_filename_component(name ${recipe} NAME_WE)
+  set(out ${GAME_DIR}/${name}.wav)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND mkwav ${recipe} ${out}
+    DEPENDS ${recipe} mkwav
+    COMMENT "Synthesising ${name}.wav"
+    VERBATIM)
+  list(APPEND KAVRIN_SOUND_FILES ${out})
+endforeach()
+
+add_custom_target(sounds DEPENDS ${KAVRIN_SOUND_FILES})
+add_dependencies(gamedata sounds)
+# Built with the sounds so the check below can run right after.
+add_dependencies(sounds wavcheck)
+
+# Every effect must be a clean 22050 Hz 16-bit PCM file without full-scale
+# samples and without a click at either end.
+add_test(NAME sounds_are_clean_wavs COMMAND wavcheck ${KAVRIN_SOUND_FILES})
+# A broken recipe must give a clear message and exit 1, never crash.
+file(GLOB KAVRIN_BAD_RECIPES CONFIGURE_DEPENDS ${KAVRIN_MKWAV_DIR}/tests/bad_*.txt)
+foreach(bad ${KAVRIN_BAD_RECIPES})
+  get_filename_component(name ${bad} NAME_WE)
+  add_test(NAME mkwav_rejects_${name}
+    COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:mkwav> -DINPUT=${bad}
+            -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/mkwav_${name}.wav
+            -P ${KAVRIN_MKWAV_DIR}/tests/expect_error.cmake)
+endforeach()
