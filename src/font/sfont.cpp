@@ -1,0 +1,124 @@
+#include <SDL/SDL.h>
+// The bounds checks of GetPixel stay in release builds too.
+#undef NDEBUG
+#include <cassert>
+#include <cstdlib>
+#include "font/sfont.h"
+
+Uint32 GetPixel(SDL_Surface* Surface, Sint32 X, Sint32 Y)
+{
+    assert(X>=0);
+    assert(X<Surface->w);
+    int bytes = Surface->format->BytesPerPixel;
+    Uint8* row = (Uint8*)Surface->pixels + Y * Surface->pitch;
+    switch (bytes) {
+    case 1:
+        return row[X];
+    case 2:
+        return ((Uint16*)Surface->pixels)[Y * Surface->pitch / 2 + X];
+    case 3: {
+        Uint8* p = row + 3 * X;
+        Uint8 r = p[Surface->format->Rshift / 8];
+        Uint8 g = p[Surface->format->Gshift / 8];
+        Uint8 b = p[Surface->format->Bshift / 8];
+        return SDL_MapRGB(Surface->format, r, g, b);
+    }
+    case 4:
+        return ((Uint32*)Surface->pixels)[Y * Surface->pitch / 4 + X];
+    default:
+        return 0xFFFFFFFFu;
+    }
+}
+
+BitmapFont* CreateFont(SDL_Surface* image)
+{
+    if (!image) return nullptr;
+    BitmapFont* font = (BitmapFont*)calloc(1, sizeof(BitmapFont));
+    if (!font) return nullptr;
+    font->image = image;
+    SDL_LockSurface(image);
+    Uint32 marker = SDL_MapRGB(image->format, 255, 0, 255);
+    int x = 0, i = 0;
+    // The table holds 256 runs; an image with more is outside the format and
+    // the scan stops where the table ends.
+    while (x < image->w && i < 512) {
+        if (GetPixel(image, x, 0) == marker) {
+            font->spans[i++] = x;
+            while (x < image->w && GetPixel(image, x, 0) == marker) x++;
+            font->spans[i++] = x;
+        }
+        x++;
+    }
+    font->spanCount = i;
+    font->lastColumn = x - 1;
+    Uint32 key = GetPixel(image, 0, image->h - 1);
+    SDL_UnlockSurface(image);
+    SDL_SetColorKey(image, SDL_SRCCOLORKEY, key);
+    return font;
+}
+
+static int spaceWidth(const BitmapFont* font) { return font->spans[2] - font->spans[1]; }
+
+// A glyph index is drawable when the runs around it were found; any other
+// character (a space, a code below "!", one past the font's last glyph)
+// moves the pen like a space.
+static bool hasGlyph(const BitmapFont* font, int c, int* index)
+{
+    *index = 2 * c - 65;
+    if (c == ' ' || *index < 0 || *index > font->lastColumn) return false;
+    return *index + 2 < font->spanCount;
+}
+
+void DrawText(SDL_Surface* dest, const BitmapFont* font, int x, int y, const char* text)
+{
+    if (!text || !font) return;
+    const int* s = font->spans;
+    int pen = x;
+    for (const unsigned char* p = (const unsigned char*)text; *p && pen <= dest->w; p++) {
+        int index;
+        if (!hasGlyph(font, *p, &index)) {
+            pen += spaceWidth(font);
+            continue;
+        }
+        int left = (s[index] + s[index - 1]) / 2;
+        int right = (s[index + 2] + s[index + 1]) / 2;
+        SDL_Rect source;
+        source.x = (Sint16)left;
+        source.y = 1;
+        source.w = (Uint16)(right - left);
+        source.h = (Uint16)(font->image->h - 1);
+        SDL_Rect target;
+        target.x = (Sint16)(int)((float)pen + (float)(s[index] - s[index - 1]) / -2.0f);
+        target.y = (Sint16)y;
+        SDL_BlitSurface(font->image, &source, dest, &target);
+        pen += s[index + 1] - s[index];
+    }
+}
+
+int TextWidth(const BitmapFont* font, const char* text)
+{
+    if (!text || !font) return 0;
+    int width = 0;
+    for (const unsigned char* p = (const unsigned char*)text; *p; p++) {
+        int index;
+        if (hasGlyph(font, *p, &index))
+            width += font->spans[index + 1] - font->spans[index];
+        else
+            width += spaceWidth(font);
+    }
+    return width;
+}
+
+int TextHeight(const BitmapFont* font) { return font->image->h - 1; }
+
+void DrawTextCentred(SDL_Surface* dest, const BitmapFont* font, int y, const char* text)
+{
+    DrawText(dest, font, dest->w / 2 - TextWidth(font, text) / 2, y, text);
+}
+
+void FreeFont(BitmapFont* font)
+{
+    if (!font) return;
+    SDL_FreeSurface(font->image);
+    free(font);
+}

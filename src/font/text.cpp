@@ -1,0 +1,10 @@
+#include "font/text.h"
+#include "font/sfont.h"
+#include "platform/platform.h"
+#include "shell/resources.h"
+
+void drawText(int x, int y, const char* text)
+{
+    platformNoteText(x, y, text);
+    DrawText(platformScreen(), gameFont, x, y, text);
+}

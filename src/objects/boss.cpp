@@ -1,0 +1,91 @@
+// The boss: paces at random, can only be hurt by landing on it, takes three
+// such hits, then sinks out of the world and opens the exit under the hero.
+#include <cstdlib>
+#include "objects/objects.h"
+#include "shell/game_state.h"
+#include "shell/frame_clock.h"
+#include "world/level.h"
+#include "world/tile_drawing.h"
+#include "player/player.h"
+#include "frontend/frontend.h"
+#include "platform/platform.h"
+#include "sound/sound.h"
+
+void bossStep(GameState& gs, EnemyTable& table, int e, FallingBlockTable& blocks,
+              PlatformTable& platforms, CannonTable& cannons, ProjectileTable& projectiles)
+{
+    if (table.bossTimer == 0) {
+        table.bossTimer = rand() % 161 + 40;
+        table.direction[e] = rand() % 2 == 0 ? 2 : 1;
+    }
+    if (table.bossTimer > 0) table.bossTimer -= 1;
+    bool turned = false;
+    if (table.direction[e] == 1 && enemyCanGoLeft(gs, table, e) == 0) {
+        table.direction[e] = 2;
+        turned = true;
+    }
+    if (!turned && table.direction[e] == 2 && enemyCanGoRight(gs, table, e) == 0) table.direction[e] = 1;
+    table.x[e] += table.direction[e] == 1 ? -1 : 1;
+    if (enemyCanFall(gs, table, e) == 1) table.y[e] += 2;
+    if (abs(gs.scrollX - table.x[e] + 152) <= 39 && gs.hurtTimer == 0)
+        resolveContact(gs, table, e, blocks, platforms, cannons, projectiles);
+    if (table.bossHurt > 0) table.bossHurt -= 1;
+}
+
+void bossBonus(GameState& gs, EnemyTable& table, int e)
+{
+    // The camera jumps near the level's right end, where the exit waits.
+    gs.scrollX = 6001;
+    gainPoints(gs, 4000);
+    formatScore(gs);
+}
+
+void hitBoss(GameState& gs, EnemyTable& table, int e, FallingBlockTable& blocks,
+             PlatformTable& platforms, CannonTable& cannons, ProjectileTable& projectiles)
+{
+    if (table.bossHurt == 0) {
+        table.bossHealth -= 1;
+        table.bossHurt = 150;
+        // The hero is thrown back to the left.
+        gs.speedStep -= 4;
+        gs.speed -= 30;
+        if (table.bossHealth == 0) {
+            table.dying[e] = 1;
+            defeatBoss(e, gs, table, blocks, projectiles, cannons);
+        }
+    }
+    gs.jumpTick += 16;
+}
+
+void defeatBoss(int e, GameState& gs, EnemyTable& table, FallingBlockTable& blocks,
+                ProjectileTable& projectiles, CannonTable& cannons)
+{
+    playSound(SOUND_BOSS_DEFEATED);
+    while (table.y[e] <= 300) {
+        frameStart();
+        gs.frameTick += 1;
+        if (gs.frameTick == 20) gs.frameTick = 0;
+        table.animTick += 1;
+        if (table.animTick == 50) table.animTick = 0;
+        drawTileWindow(gs, gs.frameTick);
+        drawEnemy(gs, table, table.type[e], e);
+        drawHero(gs);
+        updateFallingBlocks(blocks, gs.level, gs.scrollX);
+        updateProjectiles(cannons, gs, projectiles);
+        drawPadTiles(gs);
+        drawOverlayTiles(gs);
+        drawHud(gs);
+        platformFlip();
+        clearScreen(gs);
+        frameWait(10);
+        table.y[e] += 1;
+    }
+    int c = (gs.scrollX + 152) / 16;
+    for (int column = c - 1; column <= c + 1; column++) setMapCell(gs.level, 12, column, TILE_EXIT);
+    if (gs.level >= 20) {
+        playEnding();
+        showGameOver(gs);
+        gs.playing = 0;
+    }
+    table.bossHealth = 3;
+}

@@ -1,0 +1,176 @@
+#include <SDL/SDL.h>
+#include <cstdio>
+#include "platform/fake_platform.h"
+#include "platform/palette.h"
+
+static FakePlatform state;
+static SDL_Surface* screen = nullptr;
+
+FakePlatform& fake() { return state; }
+
+static void setPalette(SDL_Surface* s)
+{
+    SDL_Color colours[256];
+    for (int i = 0; i < 256; i++) {
+        PaletteEntry e = paletteEntry(i);
+        colours[i].r = e.r; colours[i].g = e.g; colours[i].b = e.b; colours[i].unused = 0;
+    }
+    SDL_SetColors(s, colours, 0, 256);
+}
+
+static void record(const FakeCall& call)
+{
+    if (state.recording) state.log.push_back(call);
+}
+
+void platformInitVideo()
+{
+    if (!screen) {
+        screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 200, 8, 0, 0, 0, 0);
+        setPalette(screen);
+    }
+}
+
+SDL_Surface* platformScreen()
+{
+    platformInitVideo();
+    return screen;
+}
+
+void fakeReset()
+{
+    state.log.clear();
+    state.events.clear();
+    state.soundCounts.clear();
+    state.musicCounts.clear();
+    state.flips = 0;
+    state.audioFails = false;
+    state.recording = true;
+    if (screen) SDL_FillRect(screen, nullptr, 0);
+}
+
+SDL_Surface* platformLoadFontImage(const char* name)
+{
+    SDL_RWops* stream = SDL_RWFromFile(name, "rb");
+    if (!stream) return nullptr;
+    SDL_Surface* image = SDL_LoadBMP_RW(stream, 1);
+    if (image) state.imageNames[image] = name;
+    return image;
+}
+
+SDL_Surface* platformLoadImage(const char* name)
+{
+    SDL_Surface* image = platformLoadFontImage(name);
+    if (!image) fprintf(stderr, "Missing or unreadable image: %s\n", name);
+    return image;
+}
+
+SDL_Surface* fakeMakeImage(int w, int h, int index)
+{
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 8, 0, 0, 0, 0);
+    setPalette(s);
+    SDL_FillRect(s, nullptr, (Uint32)index);
+    return s;
+}
+
+void platformSetWhiteKey(SDL_Surface* image)
+{
+    if (!image) return;
+    SDL_SetColorKey(image, SDL_SRCCOLORKEY, SDL_MapRGB(image->format, 255, 255, 255));
+}
+
+void platformHideCursor() {}
+
+void platformBlit(SDL_Surface* image, int x, int y)
+{
+    if (!image) return;
+    FakeCall call{CALL_BLIT, image, x, y, 0, 0, ""};
+    if (state.recording) {
+        auto it = state.imageNames.find(image);
+        if (it != state.imageNames.end()) call.text = it->second;
+    }
+    record(call);
+    SDL_Rect dest;
+    dest.x = (Sint16)x;
+    dest.y = (Sint16)y;
+    SDL_BlitSurface(image, nullptr, platformScreen(), &dest);
+}
+
+void platformFill(uint32_t colour)
+{
+    record(FakeCall{CALL_FILL, nullptr, 0, 0, (int)colour, 0, ""});
+    SDL_FillRect(platformScreen(), nullptr, colour);
+}
+
+void platformFlip()
+{
+    state.flips++;
+    record(FakeCall{CALL_FLIP, nullptr, 0, 0, 0, 0, ""});
+}
+
+uint32_t platformMapRGB(int r, int g, int b)
+{
+    return SDL_MapRGB(platformScreen()->format, (Uint8)r, (Uint8)g, (Uint8)b);
+}
+
+uint32_t platformTicks() { return ++state.clock; }
+
+int platformPollEvent(InputEvent* event)
+{
+    if (state.events.empty()) return 0;
+    *event = state.events.front();
+    state.events.pop_front();
+    return 1;
+}
+
+void fakePush(int type, int button) { state.events.push_back(InputEvent{type, button}); }
+
+void fakePushKey(int sdlKey, bool down)
+{
+    int button = buttonForKey(sdlKey);
+    if (button < 0)
+        fakePush(EVENT_OTHER);
+    else
+        fakePush(down ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP, button);
+}
+
+int platformOpenAudio() { return state.audioFails ? -1 : 0; }
+
+void platformLoadMusic(int slot, const char* name)
+{
+    if (slot >= 1 && slot <= 7) state.trackNames[slot] = name;
+}
+
+void platformLoadChunk(int slot, const char* name)
+{
+    if (slot >= 1 && slot <= 18) state.chunkNames[slot] = name;
+}
+
+void platformPlayChunk(int slot, int loops)
+{
+    record(FakeCall{CALL_CHUNK, nullptr, 0, 0, slot, loops, ""});
+    if (slot >= 1 && slot <= 18) state.soundCounts[state.chunkNames[slot]]++;
+}
+
+void platformPlayMusic(int slot, int loops)
+{
+    record(FakeCall{CALL_MUSIC, nullptr, 0, 0, slot, loops, ""});
+    if (slot >= 1 && slot <= 7) state.musicCounts[state.trackNames[slot]]++;
+}
+
+void platformFadeOutMusic(int ms) { record(FakeCall{CALL_FADE, nullptr, 0, 0, ms, 0, ""}); }
+void platformHaltChannels() { record(FakeCall{CALL_HALT, nullptr, 0, 0, 0, 0, ""}); }
+void platformShutdown() {}
+
+void platformNoteText(int x, int y, const char* text)
+{
+    record(FakeCall{CALL_TEXT, nullptr, x, y, 0, 0, text ? text : ""});
+}
+
+bool fakeSaveScreen(const char* path) { return SDL_SaveBMP(platformScreen(), path) == 0; }
+
+int fakeScreenPixel(int x, int y)
+{
+    SDL_Surface* s = platformScreen();
+    return ((Uint8*)s->pixels)[y * s->pitch + x];
+}

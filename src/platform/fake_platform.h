@@ -1,0 +1,53 @@
+// The fake platform for tests and headless tools. Images are loaded and
+// blitted for real (onto an in-memory 8-bit screen), the clock is virtual and
+// advances by one millisecond each time it is read, input comes from a queue
+// that the test fills, and every drawing and sound call is recorded.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+#include "platform/platform.h"
+
+enum FakeCallKind {
+    CALL_BLIT, CALL_FILL, CALL_FLIP, CALL_TEXT,
+    CALL_CHUNK, CALL_MUSIC, CALL_FADE, CALL_HALT
+};
+
+struct FakeCall {
+    FakeCallKind kind;
+    SDL_Surface* image;   // CALL_BLIT
+    int x, y;             // CALL_BLIT, CALL_TEXT
+    int value;            // chunk/track slot, fill colour, fade ms
+    int loops;            // CALL_CHUNK, CALL_MUSIC
+    std::string text;     // CALL_TEXT: the text; CALL_BLIT: image file name
+};
+
+struct FakePlatform {
+    std::vector<FakeCall> log;
+    bool recording = true;            // keep the call log (tools switch it off)
+    uint32_t clock = 0;               // the virtual millisecond clock
+    std::deque<InputEvent> events;
+    bool audioFails = false;          // platformOpenAudio reports failure
+    std::map<SDL_Surface*, std::string> imageNames;
+    std::string chunkNames[19];
+    std::string trackNames[8];
+    std::map<std::string, int> soundCounts;   // effect file name -> plays
+    std::map<std::string, int> musicCounts;   // track file name -> starts
+    int flips = 0;
+};
+
+FakePlatform& fake();
+// Clears the log, the queue, the counters and the screen; keeps loaded images.
+void fakeReset();
+void fakePush(int type, int button = -1);
+// A desktop key press or release, mapped as the real platform maps it.
+void fakePushKey(int sdlKey, bool down);
+// Makes a tiny image of the given size filled with one palette index, for
+// tests that need distinguishable images without files.
+SDL_Surface* fakeMakeImage(int w, int h, int index);
+// Saves the in-memory screen as an 8-bit BMP.
+bool fakeSaveScreen(const char* path);
+// Palette index of a screen pixel.
+int fakeScreenPixel(int x, int y);

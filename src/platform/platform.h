@@ -1,0 +1,62 @@
+// The one door between the game and the machine: screen, images, clock,
+// input events and sound. The game proper never includes SDL; it hands image
+// handles (SDL_Surface*) back to these functions only. Two implementations
+// exist: sdl_platform.cpp (the real game) and fake_platform.cpp (tests and
+// tools: virtual clock, recorded calls, an in-memory 8-bit screen).
+#pragma once
+#include <cstdint>
+
+struct SDL_Surface;
+
+// Event kinds carry SDL's own numbers for joystick button down/up and quit.
+enum {
+    EVENT_BUTTON_DOWN = 10,
+    EVENT_BUTTON_UP = 11,
+    EVENT_QUIT = 12,
+    EVENT_OTHER = 99
+};
+
+struct InputEvent {
+    int type;    // one of the EVENT_ values
+    int button;  // the console's button number for button events
+};
+
+// Video: SDL_Init, the video mode, joystick 0.
+void platformInitVideo();
+SDL_Surface* platformScreen();
+// Loads a BMP file; null (and one line on stderr naming the file) when it is
+// missing or unreadable.
+SDL_Surface* platformLoadImage(const char* name);
+// Font image: loaded the same way, but silently (the font has its own message).
+SDL_Surface* platformLoadFontImage(const char* name);
+void platformSetWhiteKey(SDL_Surface* image);
+void platformHideCursor();
+
+// Drawing onto the screen. A null image draws nothing.
+void platformBlit(SDL_Surface* image, int x, int y);
+void platformFill(uint32_t colour);
+void platformFlip();
+uint32_t platformMapRGB(int r, int g, int b);
+
+// The millisecond clock.
+uint32_t platformTicks();
+
+// Takes the next waiting input event; 0 when none waits.
+int platformPollEvent(InputEvent* event);
+
+// Sound. Slots: chunks 1..18, tracks 1..7.
+int platformOpenAudio();   // 0 when the device opened
+void platformLoadMusic(int slot, const char* name);
+void platformLoadChunk(int slot, const char* name);
+void platformPlayChunk(int slot, int loops);
+void platformPlayMusic(int slot, int loops);
+void platformFadeOutMusic(int ms);
+void platformHaltChannels();
+
+void platformShutdown();
+
+// Called for every text the game draws, so the fake can record it.
+void platformNoteText(int x, int y, const char* text);
+
+// The console's button for a desktop key (SDL key symbol), -1 for none.
+int buttonForKey(int sdlKey);

@@ -1,0 +1,89 @@
+#include "shell/input.h"
+#include "shell/game_state.h"
+#include "platform/platform.h"
+#include "player/player.h"
+#include "sound/sound.h"
+
+bool quitRequested = false;
+int (*menuButtonOverride)() = nullptr;
+
+static void buttonDown(GameState& gs, int button)
+{
+    switch (button) {
+    case BUTTON_UP: gs.heldUp = 1; break;
+    case BUTTON_LEFT: gs.heldLeft = 1; break;
+    case BUTTON_DOWN: gs.heldDown = 1; break;
+    case BUTTON_RIGHT: gs.heldRight = 1; break;
+    case BUTTON_L: gs.heldRun = 1; break;
+    case BUTTON_SELECT:
+        if (gs.checkpointSet == 0) setCheckpoint(gs);
+        playSound(SOUND_CHECKPOINT);
+        break;
+    case BUTTON_R:
+        if (gs.jumpTick == 0 && gs.canDown == 0 && gs.climbing == 0) gs.jumpTick = 8;
+        // The jump sound plays on every press, also in the air.
+        gs.heldJump = 1;
+        playSound(SOUND_JUMP);
+        break;
+    case BUTTON_A: armourButton(gs, SIDE_LEFT); break;
+    case BUTTON_B: armourButton(gs, SIDE_RIGHT); break;
+    case BUTTON_X: armourButton(gs, SIDE_TOP); break;
+    case BUTTON_Y: armourButton(gs, SIDE_BOTTOM); break;
+    case BUTTON_GIVE_UP:
+        // The same frame's death step takes the last life: game over.
+        gs.playing = 0;
+        gs.hit = 1;
+        gs.lives = 0;
+        break;
+    default: break;
+    }
+}
+
+static void buttonUp(GameState& gs, int button)
+{
+    switch (button) {
+    case BUTTON_UP: gs.heldUp = 0; break;
+    case BUTTON_LEFT: gs.heldLeft = 0; break;
+    case BUTTON_DOWN: gs.heldDown = 0; break;
+    case BUTTON_RIGHT: gs.heldRight = 0; break;
+    case BUTTON_L: gs.heldRun = 0; break;
+    case BUTTON_R: gs.heldJump = 0; break;
+    default: break;
+    }
+}
+
+void readPlayEvents(GameState& gs)
+{
+    InputEvent event;
+    while (platformPollEvent(&event)) {
+        if (event.type == EVENT_BUTTON_DOWN)
+            buttonDown(gs, event.button);
+        else if (event.type == EVENT_BUTTON_UP)
+            buttonUp(gs, event.button);
+        else if (event.type == EVENT_QUIT)
+            gs.playing = 0;
+    }
+}
+
+int readMenuButton()
+{
+    if (menuButtonOverride) return menuButtonOverride();
+    InputEvent event;
+    while (platformPollEvent(&event)) {
+        if (event.type == EVENT_QUIT) {
+            // Closing the window leaves the screen the way L does, so a
+            // score screen still stores its high score; the menu then quits.
+            quitRequested = true;
+            return MENU_LEAVE;
+        }
+        if (event.type != EVENT_BUTTON_DOWN) continue;
+        switch (event.button) {
+        case BUTTON_START: return MENU_SELECT;
+        case BUTTON_UP: return MENU_PREVIOUS;
+        case BUTTON_DOWN: return MENU_NEXT;
+        case BUTTON_L: return MENU_LEAVE;
+        default: break;
+        }
+    }
+    return MENU_NONE;
+}

@@ -1,0 +1,99 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include "shell/resources.h"
+#include "shell/game_state.h"
+#include "platform/platform.h"
+#include "font/sfont.h"
+#include "sound/sound.h"
+
+SDL_Surface* TileImages[TILE_IMAGE_SLOTS];
+SDL_Surface* SpriteImages[SPRITE_IMAGE_SLOTS];
+BitmapFont* gameFont = nullptr;
+long randomSeedOverride = -1;
+
+void seedRandom()
+{
+    if (randomSeedOverride >= 0)
+        srand((unsigned)randomSeedOverride);
+    else
+        srand((unsigned)time(nullptr));
+}
+
+static bool isTileSlot(int n) { return (n >= 0 && n <= 17) || (n >= 21 && n <= 41) || (n >= 61 && n <= 87); }
+
+static SDL_Surface* loadNumbered(int n)
+{
+    char name[16];
+    snprintf(name, sizeof name, "%d.bmp", n);
+    return platformLoadImage(name);
+}
+
+struct NamedImage { int slot; const char* file; };
+
+// The named images, in the order they are loaded.
+static const NamedImage NAMED_IMAGES[] = {
+    {170, "menu1.bmp"}, {171, "menu2.bmp"}, {172, "menu3.bmp"}, {173, "menu4.bmp"},
+    {174, "back.bmp"}, {175, "instructions.bmp"}, {176, "about.bmp"},
+    {177, "gameover.bmp"}, {178, "levelfinished.bmp"}, {179, "logo.bmp"},
+    {99, "dorvane.bmp"}, {98, "98.bmp"},
+};
+
+void loadImages()
+{
+    for (int n = 0; n < TILE_IMAGE_SLOTS; n++)
+        if (isTileSlot(n)) TileImages[n] = loadNumbered(n);
+    for (int n = 100; n <= 146; n++) SpriteImages[n] = loadNumbered(n);
+    for (const NamedImage& image : NAMED_IMAGES) SpriteImages[image.slot] = platformLoadImage(image.file);
+    for (int n = 150; n <= 167; n++) SpriteImages[n] = loadNumbered(n);
+
+    // A missing image leaves its slot empty and gets no key.
+    for (int n = 0; n < TILE_IMAGE_SLOTS; n++)
+        if (isTileSlot(n)) platformSetWhiteKey(TileImages[n]);
+    // 165 is loaded but never keyed: it is never drawn either.
+    for (int n = 150; n <= 164; n++) platformSetWhiteKey(SpriteImages[n]);
+    platformSetWhiteKey(SpriteImages[166]);
+    platformSetWhiteKey(SpriteImages[167]);
+    for (int n = 170; n <= 179; n++) platformSetWhiteKey(SpriteImages[n]);
+    platformSetWhiteKey(SpriteImages[99]);
+    platformSetWhiteKey(SpriteImages[98]);
+    for (int n = 100; n <= 146; n++) platformSetWhiteKey(SpriteImages[n]);
+}
+
+void initVideo()
+{
+    platformInitVideo();
+    loadImages();
+    platformHideCursor();
+}
+
+int loadFont()
+{
+    gameFont = CreateFont(platformLoadFontImage("font2.bmp"));
+    return gameFont != nullptr;
+}
+
+int openAudioDevice()
+{
+    if (platformOpenAudio() != 0) return 0;
+    loadSounds();
+    return 1;
+}
+
+int startUp(World& world)
+{
+    initVideo();
+    if (!loadFont()) {
+        fputs("An error occured while loading the font.", stderr);
+        return 1;
+    }
+    newGame(world.gs, world.cannons, world.projectiles, world.enemies, world.platforms, world.blocks);
+    seedRandom();
+    world.gs.playing = 0;
+    if (!openAudioDevice()) {
+        puts("Unable to open audio!");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,118 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "world/level.h"
+#include "shell/game_state.h"
+#include "platform/platform.h"
+
+uint16_t LevelMaps[(LEVEL_COUNT + 1) * LEVEL_CELLS];
+
+static bool insideMap(int level, int row, int column)
+{
+    return level >= 0 && level <= LEVEL_COUNT && row >= 0 && row < LEVEL_ROWS &&
+           column >= 0 && column < LEVEL_COLUMNS;
+}
+
+int mapCell(int level, int row, int column)
+{
+    if (!insideMap(level, row, column)) return 0;
+    return LevelMaps[level * LEVEL_CELLS + row * LEVEL_COLUMNS + column];
+}
+
+void setMapCell(int level, int row, int column, int code)
+{
+    if (!insideMap(level, row, column)) return;
+    LevelMaps[level * LEVEL_CELLS + row * LEVEL_COLUMNS + column] = (uint16_t)code;
+}
+
+int isHeroSolid(int code)
+{
+    return (code >= 1 && code <= 5) || (code >= 9 && code <= 20) || code == 25 || code == 26 ||
+           (code >= 29 && code <= 36) || code == 40 || code == 41;
+}
+
+int isOneWay(int code) { return code >= TILE_ONE_WAY_FIRST && code <= TILE_ONE_WAY_LAST; }
+
+int isEnemySolid(int code)
+{
+    return (code >= 1 && code <= 20) || (code >= 29 && code <= 36) || code == 40 || code == 41;
+}
+
+int isLadder(int code) { return code == TILE_LADDER || code == TILE_LADDER_TOP; }
+
+int isCannon(int code)
+{
+    return code == TILE_CANNON_RANDOM_H || code == TILE_CANNON_RANDOM_V ||
+           code == TILE_CANNON_STEADY_H || code == TILE_CANNON_STEADY_V;
+}
+
+int isPathMarker(int code) { return code >= TILE_PATH_SIZE1 && code <= TILE_PATH_START; }
+
+int isForeground(int code)
+{
+    return isCannon(code) || code == TILE_FOREGROUND_FIRST || code == TILE_FOREGROUND_LAST;
+}
+
+int isPadTile(int code) { return code >= TILE_PAD_PIECE_LEFT && code <= TILE_PAD_PIECE_RIGHT; }
+
+// Reads one white-space separated word of at most `size` - 1 characters; the
+// rest of a longer word is skipped, so an overlong word counts as the number
+// its first characters give. Answers 0 at the end of the file.
+static int readWord(FILE* file, char* word, int size)
+{
+    int c;
+    do {
+        c = fgetc(file);
+    } while (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f');
+    if (c == EOF) return 0;
+    int n = 0;
+    while (c != EOF && !(c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f')) {
+        if (n < size - 1) word[n++] = (char)c;
+        c = fgetc(file);
+    }
+    word[n] = 0;
+    return 1;
+}
+
+void loadLevel(const char* name, int level)
+{
+    if (level < 1 || level > LEVEL_COUNT) return;
+    FILE* file = fopen(name, "r");
+    if (!file) {
+        // The cells keep nothing of an earlier load: a missing file leaves an
+        // empty level, as a short file leaves its missing cells empty.
+        printf("ACHTUNG: Datei konnte nicht geoeffnet werden");
+        fflush(stdout);
+        memset(&LevelMaps[level * LEVEL_CELLS], 0, sizeof(uint16_t) * LEVEL_CELLS);
+        return;
+    }
+    // Words in a level file are at most four characters long; the buffer
+    // holds more so that a longer number still reads as itself up to here.
+    char word[16];
+    for (int row = 0; row < LEVEL_ROWS; row++) {
+        for (int column = 0; column < LEVEL_COLUMNS; column++) {
+            word[0] = 0;
+            readWord(file, word, sizeof word);
+            setMapCell(level, row, column, (int)(strtol(word, nullptr, 10) & 0xFFFF));
+        }
+    }
+    fclose(file);
+}
+
+void setBackColour(GameState& gs)
+{
+    int red = mapCell(gs.level, 0, 0) & 255;
+    int green = mapCell(gs.level, 0, 1) & 255;
+    int blue = mapCell(gs.level, 0, 2) & 255;
+    gs.backColour = platformMapRGB(red, green, blue);
+    setMapCell(gs.level, 0, 0, 0);
+    setMapCell(gs.level, 0, 1, 0);
+    setMapCell(gs.level, 0, 2, 0);
+}
+
+void restoreTakenCoins(GameState& gs)
+{
+    for (int row = 0; row < LEVEL_ROWS; row++)
+        for (int column = 0; column < LEVEL_COLUMNS; column++)
+            if (gs.takenCoins[row * LEVEL_COLUMNS + column]) setMapCell(gs.level, row, column, 0);
+}
