@@ -1,0 +1,16 @@
+# The font: data/font/font2.txt (glyphs drawn as text grids) becomes
+# ${GAME_DIR}/font2.bmp through the mkfont tool (tools/mkfont).
+
+get_filename_component(KAVRIN_MKFONT_DIR ${CMAKE_CURRENT_LIST_DIR}/../../tools/mkfont ABSOLUTE)
+file(GLOB KAVRIN_MKFONT_SOURCES CONFIGURE_DEPENDS ${KAVRIN_MKFONT_DIR}/*.cpp)
+add_executable(mkfont ${KAVRIN_MKFONT_SOURCES})
+
+set(KAVRIN_FONT_SOURCE ${CMAKE_CURRENT_LIST_DIR}/font2.txt)
+add_custom_command(
+  OUTPUT ${GAME_DIR}/font2.bmp
+  COMMAND mkfont ${KAVRIN_FONT_SOURCE} ${GAME_DIR}/font2.bmp
+  DEPENDS ${KAVRIN_FONT_SOURCE} mkfont
+  COMMENT "Font font2.bmp"
+  VERBATIM)
+add_custom_target(font DEPENDS ${GAME_DIR}/font2.bmp)
+add_dependencies(gamedata font)
