@@ -1,0 +1,14 @@
+# Viewer tools for artists and level designers, built into the game folder
+# so they run where the images and levels are:
+#   kavrin-sheet OUT.bmp       every image the game loads, with slot numbers
+#   kavrin-map LEVEL OUT.bmp   a whole level drawn with its tiles and markers
+add_library(kavrin_viewers_draw STATIC ${CMAKE_CURRENT_LIST_DIR}/viewers/draw.cpp)
+target_link_libraries(kavrin_viewers_draw PUBLIC PkgConfig::SDL)
+
+add_executable(kavrin-sheet ${CMAKE_CURRENT_LIST_DIR}/viewers/sheet.cpp)
+target_link_libraries(kavrin-sheet kavrin_viewers_draw)
+set_target_properties(kavrin-sheet PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GAME_DIR})
+
+add_executable(kavrin-map ${CMAKE_CURRENT_LIST_DIR}/viewers/map.cpp)
+target_link_libraries(kavrin-map kavrin_viewers_draw)
+set_target_properties(kavrin-map PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GAME_DIR})
