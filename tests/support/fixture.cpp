@@ -1,0 +1,111 @@
+#include "support/fixture.h"
+#include <SDL/SDL.h>
+#include <unistd.h>
+#include <sys/stat.h>
+#include "shell/play_loop.h"
+#include "font/sfont.h"
+
+static World theWorld;
+
+std::string makeTempDir(const char* tag)
+{
+    static int counter = 0;
+    std::string dir = "/tmp/kavrin-test-" + std::to_string(getpid()) + "-" + tag + "-" + std::to_string(counter++);
+    mkdir(dir.c_str(), 0755);
+    return dir;
+}
+
+void chdirToEmpty()
+{
+    static std::string dir;
+    if (dir.empty()) dir = makeTempDir("empty");
+    if (chdir(dir.c_str()) != 0) FAIL() << "cannot enter " << dir;
+}
+
+SDL_Surface* makeTestFont()
+{
+    // 95 one-pixel marker runs with 3-pixel gaps: 94 glyphs, each 3 wide.
+    SDL_Surface* image = fakeMakeImage(95 * 4, 6, 0);
+    Uint8* pixels = (Uint8*)image->pixels;
+    for (int k = 0; k < 95; k++) pixels[k * 4] = 227;
+    return image;
+}
+
+void installTestImages()
+{
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    platformInitVideo();
+    for (int n = 0; n < TILE_IMAGE_SLOTS; n++) {
+        bool loaded = (n <= 17) || (n >= 21 && n <= 41) || (n >= 61 && n <= 87);
+        TileImages[n] = loaded ? fakeMakeImage(16, 16, n % 200 + 1) : nullptr;
+        if (TileImages[n]) fake().imageNames[TileImages[n]] = "tile" + std::to_string(n);
+    }
+    for (int n = 98; n < SPRITE_IMAGE_SLOTS; n++) {
+        bool loaded = (n <= 146) || (n >= 150 && n <= 167) || n >= 170;
+        SpriteImages[n] = loaded ? fakeMakeImage(8, 8, n % 200 + 1) : nullptr;
+        if (SpriteImages[n]) fake().imageNames[SpriteImages[n]] = "sprite" + std::to_string(n);
+    }
+    if (!gameFont) gameFont = CreateFont(makeTestFont());
+}
+
+void GameFixture::SetUp()
+{
+    installTestImages();
+    fakeReset();
+    world = &theWorld;
+    memset(world, 0, sizeof *world);
+    gs = &world->gs;
+    randomSeedOverride = 1;
+    chdirToEmpty();
+    testing::internal::CaptureStdout();   // the missing level files' messages
+    newGame(world->gs, world->cannons, world->projectiles, world->enemies, world->platforms, world->blocks);
+    testing::internal::GetCapturedStdout();
+    world->gs.playing = 1;
+    fakeReset();
+}
+
+void GameFixture::TearDown() {}
+
+void GameFixture::put(int row, int col, int code, int level)
+{
+    setMapCell(level ? level : gs->level, row, col, code);
+}
+
+void GameFixture::fill(int row0, int col0, int row1, int col1, int code, int level)
+{
+    for (int r = row0; r <= row1; r++)
+        for (int c = col0; c <= col1; c++) put(r, c, code, level);
+}
+
+void GameFixture::floor(int level) { fill(11, 0, 12, LEVEL_COLUMNS - 1, 1, level); }
+
+void GameFixture::standAt(int worldX, int groundRow)
+{
+    gs->scrollX = worldX - 144;
+    gs->prevScrollX = gs->scrollX;
+    gs->heroX = worldX;
+    gs->heroY = groundRow * 16 - 26;
+}
+
+void GameFixture::frames(int n)
+{
+    for (int i = 0; i < n; i++) playFrame(*world);
+}
+
+std::vector<FakeCall> GameFixture::calls(FakeCallKind kind) const
+{
+    std::vector<FakeCall> out;
+    for (const FakeCall& c : fake().log)
+        if (c.kind == kind) out.push_back(c);
+    return out;
+}
+
+int GameFixture::soundPlays(int slot) const
+{
+    int n = 0;
+    for (const FakeCall& c : fake().log)
+        if (c.kind == CALL_CHUNK && c.value == slot) n++;
+    return n;
+}
