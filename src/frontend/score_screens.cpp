@@ -1,0 +1,220 @@
+// The level-finished and game-over screens, and the high-score file "scr".
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include "frontend/frontend.h"
+#include "shell/game_state.h"
+#include "shell/frame_clock.h"
+#include "shell/input.h"
+#include "shell/resources.h"
+#include "platform/platform.h"
+#include "font/text.h"
+#include "sound/sound.h"
+
+enum {
+    IMAGE_GAME_OVER = 177,       // "gameover.bmp"
+    IMAGE_LEVEL_FINISHED = 178,  // "levelfinished.bmp"
+    PANEL_X = 60,
+    PANEL_REST_Y = 60,
+    PANEL_HIDDEN_Y = -124,
+    PANEL_STEP = 4,
+    LEVEL_BONUS = 1000,
+    POINTS_PER_TIME_UNIT = 10,
+    FRAMES_PER_TIME_UNIT = 5
+};
+
+static const char HIGH_SCORE_FILE[] = "scr";
+// Written first and renamed over "scr" only when complete, so a failed or
+// interrupted write never costs the stored high score.
+static const char HIGH_SCORE_TEMP_FILE[] = "scr.new";
+
+struct HighScore {
+    char text[10];   // the word from the file, at most 9 characters, shown as it is
+    int32_t value;
+};
+
+static void readHighScore(HighScore& high)
+{
+    // With no file or no word, the screens show and compare against 0.
+    strcpy(high.text, "0");
+    high.value = 0;
+    FILE* file = fopen(HIGH_SCORE_FILE, "r");
+    if (!file) {
+        fputs("ACHTUNG: Datei konnte nicht geoeffnet werden", stdout);
+        fflush(stdout);
+        return;
+    }
+    // A longer word is cut to its first 9 characters; 9 digits always fit
+    // the number, so the conversion cannot overflow.
+    char word[10];
+    if (fscanf(file, "%9s", word) == 1) {
+        memcpy(high.text, word, sizeof word);
+        high.value = (int32_t)strtol(word, nullptr, 10);
+    }
+    fclose(file);
+}
+
+static bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        ssize_t written = write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= (size_t)written;
+    }
+    return true;
+}
+
+static void saveHighScore(const char* scoreText)
+{
+    int fd = open(HIGH_SCORE_TEMP_FILE, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+        fprintf(stderr, "The high score could not be saved: %s\n", strerror(errno));
+        return;
+    }
+    char content[16];
+    int length = snprintf(content, sizeof content, "%s\n", scoreText);
+    bool ok = length > 0 && (size_t)length < sizeof content && writeAll(fd, content, (size_t)length);
+    int problem = ok ? 0 : errno;
+    if (ok && fsync(fd) != 0) {
+        ok = false;
+        problem = errno;
+    }
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        problem = errno;
+    }
+    if (ok && rename(HIGH_SCORE_TEMP_FILE, HIGH_SCORE_FILE) != 0) {
+        ok = false;
+        problem = errno;
+    }
+    if (!ok) {
+        fprintf(stderr, "The high score could not be saved: %s\n", strerror(problem));
+        unlink(HIGH_SCORE_TEMP_FILE);
+        return;
+    }
+    // Make the rename itself survive a power cut; nothing to report if the
+    // folder cannot be synced.
+    int folder = open(".", O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+}
+
+static void panelFrame(int image, int y, GameState& gs)
+{
+    frameStart();
+    drawBackdrop(gs);
+    platformBlit(SpriteImages[image], PANEL_X, y);
+    platformFlip();
+    frameWait(10);
+}
+
+// Answers the panel's y, 60, where it waits.
+static int slideScorePanelIn(int image, GameState& gs)
+{
+    int y = PANEL_HIDDEN_Y;
+    while (y <= PANEL_REST_Y - 1) {
+        y += PANEL_STEP;
+        panelFrame(image, y, gs);
+    }
+    return y;
+}
+
+// The test is >= where the slide in uses <=, so the way out takes one frame
+// more and ends at -128.
+static void slideScorePanelOut(int image, int y, GameState& gs)
+{
+    while (y >= PANEL_HIDDEN_Y) {
+        y -= PANEL_STEP;
+        panelFrame(image, y, gs);
+    }
+}
+
+static bool closesScreen(int button) { return button == MENU_SELECT || button == MENU_LEAVE; }
+
+void showLevelFinished(GameState& gs)
+{
+    gainPoints(gs, LEVEL_BONUS);
+    char scoreShown[10];
+    formatNumber(scoreShown, sizeof scoreShown, gs.score);
+    HighScore high;
+    readHighScore(high);
+    int timeBonus = gs.timeLeft;
+    char timeShown[7];
+    formatNumber(timeShown, sizeof timeShown, timeBonus);
+    int y = slideScorePanelIn(IMAGE_LEVEL_FINISHED, gs);
+
+    int tick = 0;
+    int button;
+    do {
+        tick += 1;
+        frameStart();
+        button = readMenuButton();
+        drawBackdrop(gs);
+        drawText(70, 90, "highscore: ");
+        drawText(70, 105, "your score: ");
+        drawText(70, 120, "time left: ");
+        drawText(130, 90, high.text);
+        drawText(130, 105, scoreShown);
+        drawText(130, 120, timeShown);
+        if (tick == FRAMES_PER_TIME_UNIT && timeBonus > 0) {
+            tick = 0;
+            gainPoints(gs, POINTS_PER_TIME_UNIT);
+            timeBonus -= 1;
+            playSound(SOUND_COUNT_BONUS);
+            formatNumber(scoreShown, sizeof scoreShown, gs.score);
+            formatNumber(timeShown, sizeof timeShown, timeBonus);
+        }
+        // The panel goes over the texts; they show through its window.
+        platformBlit(SpriteImages[IMAGE_LEVEL_FINISHED], PANEL_X, PANEL_REST_Y);
+        platformFlip();
+        frameWait(10);
+    } while (!closesScreen(button));
+
+    // A press pays the rest at once, without counting and without sound.
+    if (timeBonus > 0) {
+        gainPoints(gs, POINTS_PER_TIME_UNIT * timeBonus);
+        timeBonus = 0;
+    }
+    formatScore(gs);
+    slideScorePanelOut(IMAGE_LEVEL_FINISHED, y, gs);
+}
+
+void showGameOver(GameState& gs)
+{
+    HighScore high;
+    readHighScore(high);
+    int y = slideScorePanelIn(IMAGE_GAME_OVER, gs);
+    // An equal score is no new high score.
+    bool beaten = gs.score > high.value;
+    if (!beaten) playSound(SOUND_GAME_OVER);
+    int button;
+    do {
+        frameStart();
+        button = readMenuButton();
+        drawBackdrop(gs);
+        drawText(70, 90, "highscore: ");
+        drawText(70, 105, "your score: ");
+        // The old high score stays on the screen until the player leaves.
+        drawText(130, 90, high.text);
+        drawText(130, 105, gs.scoreText);
+        platformBlit(SpriteImages[IMAGE_GAME_OVER], PANEL_X, PANEL_REST_Y);
+        platformFlip();
+        frameWait(10);
+    } while (!closesScreen(button));
+
+    // A closed window leaves like L does, so a new high score is still kept.
+    if (beaten) {
+        playSound(SOUND_HIGH_SCORE);
+        saveHighScore(gs.scoreText);
+    }
+    slideScorePanelOut(IMAGE_GAME_OVER, y, gs);
+}
