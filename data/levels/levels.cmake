@@ -29,10 +29,9 @@ add_custom_target(levels DEPENDS ${KAVRIN_LEVEL_FILES})
 add_dependencies(gamedata levels)
 
 # mklevel must refuse broken maps with a message naming file and line.
-if(KAVRIN_TESTS)
-  add_test(NAME mklevel_sources
-    COMMAND ${CMAKE_COMMAND} -DMKLEVEL=$<TARGET_FILE:mklevel>
-            -DFIXTURES=${CMAKE_CURRENT_LIST_DIR}/../../tools/mklevel/tests
-            -DWORK=${CMAKE_BINARY_DIR}/mklevel-test
-            -P ${CMAKE_CURRENT_LIST_DIR}/../../tools/mklevel/tests/run.cmake)
-endif()
+# Registered always: this file is read before the tests option is set, and
+# without enable_testing() the test is simply not used.
+add_test(NAME mklevel_sources
+  COMMAND ${CMAKE_COMMAND} -DMKLEVEL=$<TARGET_FILE:mklevel>
+          -DWORK=${CMAKE_BINARY_DIR}/mklevel-test
+          -P ${CMAKE_CURRENT_LIST_DIR}/../../tools/mklevel/tests/run.cmake)
