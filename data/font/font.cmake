@@ -14,3 +14,11 @@ add_custom_command(
   VERBATIM)
 add_custom_target(font DEPENDS ${GAME_DIR}/font2.bmp)
 add_dependencies(gamedata font)
+
+# mkfont reads the picture back as the game does before writing it, so the
+# real font building is itself a check; broken sources must fail clearly.
+if(NOT DEFINED KAVRIN_TESTS OR KAVRIN_TESTS)
+  add_test(NAME mkfont_bad
+    COMMAND ${CMAKE_COMMAND} -DMKFONT=$<TARGET_FILE:mkfont> -DFIXTURES=${KAVRIN_MKFONT_DIR}/tests
+            -DOUT=${CMAKE_CURRENT_BINARY_DIR}/mkfont-test -P ${KAVRIN_MKFONT_DIR}/tests/check_bad.cmake)
+endif()

@@ -234,8 +234,6 @@ int main(int argc, char** argv) {
   if (outline < 0) fail(0, "no 'outline = #rrggbb' line");
   for (int r = 0; r < rows; ++r)
     if (ink[r] < 0) fail(0, "no ink colour for row " + std::to_string(r));
-  for (int i = 0; i < kGlyphs; ++i)
-    if (!glyphs[i].defined) fail(0, std::string("no glyph for '") + char(kFirst + i) + "'");
   // The background becomes the transparent colour: any ink or outline of the
   // same colour would vanish, and a marker-coloured background would add runs.
   if (background == kMarker) fail(0, "background must not be the marker colour (magenta)");
@@ -243,6 +241,9 @@ int main(int argc, char** argv) {
   for (int r = 0; r < rows; ++r)
     if (ink[r] == kMarker || ink[r] == background)
       fail(0, "ink of row " + std::to_string(r) + " must differ from background and marker");
+
+  for (int i = 0; i < kGlyphs; ++i)
+    if (!glyphs[i].defined) fail(0, std::string("no glyph for '") + char(kFirst + i) + "'");
 
   // Layout: one background column, then run, gap, run, gap, ... run, one
   // background column.  Column 0 keeps the bottom-left pixel (the game's key)
