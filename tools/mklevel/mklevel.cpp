@@ -21,6 +21,7 @@
 //
 // Usage: mklevel SOURCE.lvl OUTPUT
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -257,6 +258,32 @@ void checkLevel(const std::string& file, const Level& lv, std::vector<std::strin
             if (!sameRow && !sameCol) fail(file, 0, where + " is not a straight line");
             if (starts > 1) fail(file, 0, where + " has " + std::to_string(starts) + " start cells");
             if (widths == 0) fail(file, 0, where + " has a start cell but no path cells");
+            if (cells.size() == 1) {
+                warnings.push_back(where + " is a single cell: no platform comes of it");
+                continue;
+            }
+            if (sameRow) {
+                // The game turns a sideways platform when its right edge
+                // equals the end of the path, testing for equality only: a
+                // platform wider than the path from its start never meets
+                // that and slides off through the level.
+                int first = kCols, last = -1, start = -1, width = 1;
+                for (auto& [y, x] : cells) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+                for (int x = first; x <= last; ++x) {
+                    int v = lv.code[r][x];
+                    if (v == 203) start = x;
+                    else width = v == 200 ? 1 : v == 201 ? 3 : 5;  // the last size mark wins
+                }
+                if (start < 0) start = first;
+                if (start + width > last + 1)
+                    fail(file, 0, where + ": a platform " + std::to_string(width) +
+                                      " wide starting at column " + std::to_string(start) +
+                                      " does not fit on the path (it ends at column " +
+                                      std::to_string(last) + ")");
+            }
         }
     if (paths > kMaxPlatformPaths)
         fail(file, 0, std::to_string(paths) + " platform paths, the game holds at most " +

@@ -8,9 +8,9 @@ endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
-set(HEADER "kavrin-level\nname test ; a comment\nbackground 12 34 56\n; legend\ntile . 0\ntile # 1 ; ground\ntile $ 37\ntile 3 201\ntile @ 203\ntile E 9\nmap\n")
-# the map starts on line 12 of the file
-set(FIRST_MAP_LINE 12)
+set(HEADER "kavrin-level\nname test ; a comment\nbackground 12 34 56\n; legend\ntile . 0\ntile # 1 ; ground\ntile $ 37\ntile 1 200\ntile 3 201\ntile @ 203\ntile E 9\nmap\n")
+# the map starts on line 13 of the file
+set(FIRST_MAP_LINE 13)
 string(REPEAT "." 400 EMPTY)
 string(REPEAT "#" 400 GROUND)
 
@@ -133,7 +133,7 @@ expect(twelve_rows "${t}" FALSE "map has 12 rows")
 
 base_rows(rows)
 make_map(t "${rows}")
-expect(trailing_text "${t}junk\n" FALSE "trailing_text.lvl:25: text after the 13 map rows")
+expect(trailing_text "${t}junk\n" FALSE "trailing_text.lvl:26: text after the 13 map rows")
 
 base_rows(rows)
 set_cell(rows 0 1 "#")
@@ -158,7 +158,7 @@ foreach(i RANGE 0 29)
   math(EXPR c "10 + ${i} * 12")
   set_cell(rows 9 ${c} "@")
   math(EXPR c "${c} + 1")
-  set_cell(rows 9 ${c} "3")
+  set_cell(rows 9 ${c} "1")
 endforeach()
 make_map(t "${rows}")
 expect(thirty_paths "${t}" TRUE "")
@@ -179,6 +179,19 @@ set_cell(rows 5 51 "@")
 set_cell(rows 5 52 "3")
 make_map(t "${rows}")
 expect(two_starts "${t}" FALSE "2 start cells")
+
+# a sideways platform must fit on its path from where it starts, or the
+# game never turns it
+base_rows(rows)
+set_cell(rows 5 50 "@")
+set_cell(rows 5 51 "3")
+set_cell(rows 5 52 "3")
+make_map(t "${rows}")
+expect(platform_fits "${t}" TRUE "")
+set_cell(rows 5 50 "3")
+set_cell(rows 5 51 "@")
+make_map(t "${rows}")
+expect(platform_too_wide "${t}" FALSE "does not fit on the path")
 
 # --- usage ---------------------------------------------------------------
 execute_process(COMMAND ${MKLEVEL} RESULT_VARIABLE rc ERROR_VARIABLE err)
