@@ -76,6 +76,10 @@ TEST_F(PlayLoop, OneFrameDrawsInItsOrder)
     gs->checkpointSet = 1;
     gs->checkpointFlagY = 150;
     gs->backColour = 66;
+    // A moving platform over the hero's head and an enemy ahead of him.
+    fill(5, 13, 5, 17, 200);
+    buildPlatforms(world->platforms, 1);
+    spawnEnemy(world->enemies, 18, 10, 150);
     run(1);
     std::string order;
     for (const FakeCall& c : fake().log) {
@@ -100,7 +104,7 @@ TEST_F(PlayLoop, OneFrameDrawsInItsOrder)
         else letter = '?';
         if (order.empty() || order.back() != letter) order += letter;
     }
-    EXPECT_EQ(order, "TFHOUXC");
+    EXPECT_EQ(order, "TFPEHOUXC");
     // The window drew the block, the ground and the coin; the overlay the
     // two foreground tiles at their screen places.
     std::vector<FakeCall> blits = calls(CALL_BLIT);

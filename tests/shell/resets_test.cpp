@@ -299,6 +299,9 @@ TEST_F(ResetsFrom, LoseLifeReloadsTheLevelButCoinsStayTaken)
     gs->takenCoins[5 * 400 + 10] = 1;
     gs->heroY = 100;
     lose();
+    chdirToEmpty();
+    remove((dir + "/3").c_str());
+    rmdir(dir.c_str());
     EXPECT_EQ(mapCell(3, 5, 10), 0);
     EXPECT_EQ(mapCell(3, 5, 11), 37);
     EXPECT_EQ(mapCell(3, 8, 20), 5);

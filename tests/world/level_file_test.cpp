@@ -10,16 +10,24 @@ namespace {
 
 struct LevelFiles : GameFixture {
     std::string dir;
+    std::vector<std::string> written;
 
     void SetUp() override
     {
         GameFixture::SetUp();
         dir = makeTempDir("levels");
     }
+    void TearDown() override
+    {
+        chdirToEmpty();
+        for (const std::string& path : written) remove(path.c_str());
+        rmdir(dir.c_str());
+    }
 
     std::string write(const char* name, const std::string& text)
     {
         std::string path = dir + "/" + name;
+        written.push_back(path);
         FILE* f = fopen(path.c_str(), "w");
         EXPECT_NE(f, nullptr) << path;
         if (f) {
