@@ -1,1 +1,189 @@
-int main() { return 0; }
+// kavrin-sim: the game's headless runner. Runs the real game code with no
+// window, no sound device and no waiting: the fake platform's virtual clock,
+// sounds and music recorded, pictures drawn for real into an in-memory 8-bit
+// screen. Scripted buttons come from a file; a trace line per play frame and
+// a summary at the end tell what happened.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <unistd.h>
+#include "platform/fake_platform.h"
+#include "shell/game_state.h"
+#include "shell/input.h"
+#include "shell/play_loop.h"
+#include "shell/resources.h"
+
+static World world;
+static long currentFrame = 0;
+static std::map<long, std::string> shots;
+
+static void usage()
+{
+    fprintf(stderr,
+            "usage: kavrin-sim [--dir DIR] [--level N] [--frames N] [--input FILE] [--seed S] [--trace] "
+            "[--shot N FILE]...\n");
+    exit(2);
+}
+
+static long number(const char* text, const char* what)
+{
+    char* end = nullptr;
+    long value = strtol(text, &end, 10);
+    if (!text[0] || *end) {
+        fprintf(stderr, "kavrin-sim: %s is not a number: %s\n", what, text);
+        exit(2);
+    }
+    return value;
+}
+
+struct ScriptEvent { int type; int button; };
+
+// Lines "FRAME +B" or "FRAME -B"; blank lines and "#" comments are skipped.
+static std::map<long, std::vector<ScriptEvent>> readScript(const char* path)
+{
+    std::map<long, std::vector<ScriptEvent>> script;
+    std::ifstream in(path);
+    if (!in) {
+        fprintf(stderr, "kavrin-sim: cannot read input file %s\n", path);
+        exit(2);
+    }
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(in, line)) {
+        lineNumber++;
+        size_t start = line.find_first_not_of(" \t\r");
+        if (start == std::string::npos || line[start] == '#') continue;
+        std::istringstream words(line);
+        std::string frameWord, buttonWord, rest;
+        words >> frameWord >> buttonWord;
+        bool ok = !frameWord.empty() && buttonWord.size() >= 2 && !(words >> rest) &&
+                  (buttonWord[0] == '+' || buttonWord[0] == '-') &&
+                  frameWord.find_first_not_of("0123456789") == std::string::npos &&
+                  buttonWord.find_first_not_of("0123456789", 1) == std::string::npos &&
+                  frameWord.size() <= 9 && buttonWord.size() <= 4;
+        long frame = ok ? atol(frameWord.c_str()) : 0;
+        if (!ok || frame < 1) {
+            fprintf(stderr, "kavrin-sim: %s line %d is not \"FRAME +B\" or \"FRAME -B\": %s\n", path, lineNumber,
+                    line.c_str());
+            exit(2);
+        }
+        int button = atoi(buttonWord.c_str() + 1);
+        script[frame].push_back({buttonWord[0] == '+' ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP, button});
+    }
+    return script;
+}
+
+// Screens outside play get a Start press at their first reading.
+static int pressStart() { return MENU_SELECT; }
+
+static void saveShot()
+{
+    auto it = shots.find(currentFrame);
+    if (it != shots.end() && !fakeSaveScreen(it->second.c_str()))
+        fprintf(stderr, "kavrin-sim: cannot write %s\n", it->second.c_str());
+}
+
+static void trace(const GameState& gs)
+{
+    printf("%ld %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d\n", currentFrame, gs.level,
+           gs.scrollX, gs.heroY, gs.speed, gs.speedStep, gs.jumpTick, gs.jumpHold, gs.fallTick, gs.fallSpeed,
+           gs.canDown, gs.canUp, gs.canLeft, gs.canRight, gs.climbing, gs.pose, gs.walkTick, gs.timeLeft,
+           gs.score, gs.lives, gs.coins, gs.hurtTimer);
+}
+
+int main(int argc, char** argv)
+{
+    std::string dir;
+    long level = 1, maxFrames = 10000;
+    const char* inputFile = nullptr;
+    bool tracing = false;
+    randomSeedOverride = 1;
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        auto value = [&](const char* what) {
+            if (i + 1 >= argc) usage();
+            (void)what;
+            return argv[++i];
+        };
+        if (arg == "--dir") dir = value("dir");
+        else if (arg == "--level") level = number(value("level"), "--level");
+        else if (arg == "--frames") maxFrames = number(value("frames"), "--frames");
+        else if (arg == "--input") inputFile = value("input");
+        else if (arg == "--seed") randomSeedOverride = number(value("seed"), "--seed");
+        else if (arg == "--trace") tracing = true;
+        else if (arg == "--shot") {
+            long frame = number(value("shot"), "--shot");
+            shots[frame] = value("shot file");
+        } else usage();
+    }
+    if (level < 1 || level > 20) {
+        fprintf(stderr, "kavrin-sim: --level must be 1..20\n");
+        return 2;
+    }
+    if (randomSeedOverride < 0) {
+        fprintf(stderr, "kavrin-sim: --seed must not be negative\n");
+        return 2;
+    }
+    std::map<long, std::vector<ScriptEvent>> script;
+    if (inputFile) script = readScript(inputFile);
+    if (dir.empty()) {
+        // The folder the runner stands in, as the game's own folder.
+        std::string self = argv[0];
+        size_t slash = self.rfind('/');
+        dir = slash == std::string::npos ? "." : self.substr(0, slash);
+    }
+    if (chdir(dir.c_str()) != 0) {
+        fprintf(stderr, "kavrin-sim: cannot enter %s\n", dir.c_str());
+        return 2;
+    }
+
+    fake().recording = false;
+    initVideo();
+    if (!loadFont()) fprintf(stderr, "kavrin-sim: no usable font; texts are not drawn\n");
+    openAudioDevice();
+    newGame(world.gs, world.cannons, world.projectiles, world.enemies, world.platforms, world.blocks);
+    menuButtonOverride = pressStart;
+    playFlipHook = saveShot;
+    for (long l = 1; l < level; l++)
+        nextLevel(world.gs, world.platforms, world.blocks, world.cannons, world.projectiles, world.enemies, false);
+    startPlay(world);
+
+    long played = 0;
+    while (played < maxFrames && world.gs.playing == 1) {
+        currentFrame = played + 1;
+        auto it = script.find(currentFrame);
+        if (it != script.end())
+            for (const ScriptEvent& e : it->second) fakePush(e.type, e.button);
+        playFrame(world);
+        played++;
+        if (tracing) trace(world.gs);
+    }
+    fflush(stdout);
+
+    const GameState& gs = world.gs;
+    auto count = [](const std::map<std::string, int>& m, const char* name) {
+        auto it = m.find(name);
+        return it == m.end() ? 0 : it->second;
+    };
+    printf("frames %ld\n", played);
+    printf("level %d\n", gs.level);
+    printf("score %d\n", gs.score);
+    printf("lives %d\n", gs.lives);
+    printf("timeLeft %d\n", gs.timeLeft);
+    printf("scrollX %d\n", gs.scrollX);
+    printf("heroY %d\n", gs.heroY);
+    printf("coins %d\n", gs.coins);
+    printf("armour %d %d %d %d\n", gs.armour[1], gs.armour[2], gs.armour[3], gs.armour[4]);
+    printf("gear %d\n", gs.gear);
+    printf("playing %d\n", gs.playing);
+    printf("deaths %d\n", count(fake().soundCounts, "tot.wav"));
+    printf("exits %d\n", count(fake().soundCounts, "levelfinish.wav"));
+    for (const auto& s : fake().soundCounts) printf("sound %s %d\n", s.first.c_str(), s.second);
+    for (const auto& m : fake().musicCounts) printf("music %s %d\n", m.first.c_str(), m.second);
+    return 0;
+}

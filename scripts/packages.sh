@@ -1,0 +1,33 @@
+# Installs the Debian packages named in the arguments that are not yet
+# installed, with apt-get (through sudo when not root). Sourced by the
+# run and test commands.
+install_packages() {
+    local missing=()
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# What building and running the game needs: the compiler, SDL 1.2 (the
+# maintained compat library) with SDL_mixer, and a General MIDI soundfont so
+# the music is heard.
+GAME_PACKAGES=(g++ cmake make pkg-config libsdl1.2-compat-dev libsdl-mixer1.2-dev timgm6mb-soundfont)
+# What the tests need on top: GoogleTest, sox to measure captured sound, and
+# a virtual X display with a window manager for the tests of the real window.
+TEST_PACKAGES=(libgtest-dev sox xvfb openbox x11-utils xdotool imagemagick valgrind)
+
+# SDL_mixer only finds a soundfont by itself inside Mix_Init, which the game
+# does not call; point it at one.
+export_soundfont() {
+    if [ -z "${SDL_SOUNDFONTS:-}" ]; then
+        for f in /usr/share/sounds/sf2/TimGM6mb.sf2 /usr/share/sounds/sf2/default-GM.sf2 /usr/share/sounds/sf2/FluidR3_GM.sf2; do
+            if [ -f "$f" ]; then export SDL_SOUNDFONTS="$f"; break; fi
+        done
+    fi
+}

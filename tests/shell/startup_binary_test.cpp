@@ -1,0 +1,83 @@
+// The real game binary, started headless, ends with the exact messages and
+// statuses of its two fatal failures.
+#include <gtest/gtest.h>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include "support/fixture.h"
+
+static std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A folder holding links to every file of the built game folder but those
+// named.
+static std::string gameFolderWithout(const std::vector<std::string>& left)
+{
+    std::string dir = makeTempDir("game");
+    DIR* d = opendir(GAME_DIR);
+    if (!d) return dir;
+    while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        if (std::find(left.begin(), left.end(), name) != left.end()) continue;
+        std::string from = std::string(GAME_DIR) + "/" + name, to = dir + "/" + name;
+        if (symlink(from.c_str(), to.c_str()) != 0) ADD_FAILURE() << "cannot link " << to;
+    }
+    closedir(d);
+    return dir;
+}
+
+struct GameRun { int status; std::string out, err; };
+
+static GameRun runGame(const std::string& dir, const std::string& env)
+{
+    std::string cmd = "cd '" + dir + "' && env SDL_VIDEODRIVER=dummy " + env + " timeout 20 '" KAVRIN_BINARY "' >out.txt 2>err.txt";
+    int raw = system(cmd.c_str());
+    GameRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = readFile(dir + "/out.txt");
+    run.err = readFile(dir + "/err.txt");
+    return run;
+}
+
+TEST(StartUpBinary, WithoutTheFontItReportsAndEndsBeforeOpeningAudio)
+{
+    std::string dir = gameFolderWithout({"font2.bmp"});
+    std::string audioFile = dir + "/audio.raw";
+    GameRun run = runGame(dir, "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + audioFile + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "An error occured while loading the font.");
+    EXPECT_EQ(run.err.size(), 40u);
+    struct stat st;
+    EXPECT_NE(stat(audioFile.c_str(), &st), 0) << "the audio device was opened";
+}
+
+TEST(StartUpBinary, WithoutAnAudioDeviceItReportsAndEnds)
+{
+    std::string dir = gameFolderWithout({});
+    GameRun run = runGame(dir, "SDL_AUDIODRIVER=no-such-driver");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("Unable to open audio!\n"), std::string::npos) << run.out;
+}
+
+TEST(StartUpBinary, AMissingImageIsNamedAndTheGameGoesOn)
+{
+    std::string dir = gameFolderWithout({"22.bmp"});
+    // The game goes on to the audio device, which fails here on purpose, so
+    // the run ends instead of waiting in the menu.
+    GameRun run = runGame(dir, "SDL_AUDIODRIVER=no-such-driver");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("22.bmp"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("Unable to open audio!"), std::string::npos);
+}
