@@ -1,5 +1,6 @@
 #include "frontend/front_fixture.h"
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -48,6 +49,11 @@ void FrontFixture::TearDown()
     quitRequested = false;
     titleShown = true;
     chdirToEmpty();
+    for (const std::string& folder : folders) {
+        chmod(folder.c_str(), 0755);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
     GameFixture::TearDown();
 }
 
@@ -58,8 +64,10 @@ void FrontFixture::presses(std::initializer_list<int> buttons)
 
 void FrontFixture::enterTempDir(const char* tag)
 {
-    folder = makeTempDir(tag);
-    ASSERT_EQ(chdir(folder.c_str()), 0);
+    chdirToEmpty();
+    for (const std::string& old : folders) chmod(old.c_str(), 0755);
+    folders.push_back(makeTempDir(tag));
+    ASSERT_EQ(chdir(folders.back().c_str()), 0);
 }
 
 std::vector<std::pair<int, int>> FrontFixture::spriteBlits(int slot) const

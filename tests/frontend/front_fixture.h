@@ -22,9 +22,10 @@ struct FrontFixture : public GameFixture {
     // the guard then closes it (and asks the menu to quit).
     static bool starved;
 
-    // Runs the test in a folder of its own until TearDown.
+    // Runs the test in a fresh folder of its own; TearDown removes the
+    // folders again.
     void enterTempDir(const char* tag);
-    std::string folder;
+    std::vector<std::string> folders;
 
     // (x, y) of every blit of a sprite slot, or of a tile image.
     std::vector<std::pair<int, int>> spriteBlits(int slot) const;

@@ -200,6 +200,7 @@ TEST_F(ScoreScreens, AFailedRewriteKeepsTheOldHighScoreAndSaysSo)
     const SaveFailure cases[] = {
         {"temporary name taken by a folder", [] { mkdir("scr.new", 0755); }, false},
         {"scr is a folder", [] { unlink("scr"); mkdir("scr", 0755); writeFile("scr/keep", "1200\n"); }, true},
+        {"disk full while writing", [] { ASSERT_EQ(symlink("/dev/full", "scr.new"), 0); }, true},
         {"read-only folder", [] { chmod(".", 0555); }, true},
     };
     for (const SaveFailure& c : cases) {
