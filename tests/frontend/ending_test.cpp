@@ -3,7 +3,7 @@
 #include "frontend/frontend.h"
 #include "sound/sound.h"
 
-// The whole ending runs once and is inspected frame by frame; frames[k - 1]
+// The whole ending runs once and is examined frame by frame; frames[k - 1]
 // holds what was drawn up to the flip of frame k (counted from 1), starting
 // with the fill that followed the flip before.
 struct Ending : public FrontFixture {
