@@ -28,8 +28,13 @@ add_dependencies(gamedata music)
 # Built with the music so the checks below can run right after.
 add_dependencies(music midicheck)
 
-# Each track must be a valid format-1 file that loops cleanly (see midicheck.cpp).
-add_test(NAME music_loops_cleanly COMMAND midicheck ${KAVRIN_MUSIC_FILES})
+# Each of the game's seven tracks must be a valid format-1 file that loops
+# cleanly (see midicheck.cpp); named here so a missing score fails too.
+set(KAVRIN_GAME_MUSIC_FILES)
+foreach(n 1 2 3 4 5 6 7)
+  list(APPEND KAVRIN_GAME_MUSIC_FILES ${GAME_DIR}/musik${n}.mid)
+endforeach()
+add_test(NAME music_loops_cleanly COMMAND midicheck ${KAVRIN_GAME_MUSIC_FILES})
 # The checker itself must catch broken files: hanging notes, missing
 # end-of-track, truncation and the like.
 add_test(NAME midicheck_catches_broken_files COMMAND midicheck --selftest)

@@ -29,8 +29,15 @@ add_dependencies(gamedata sounds)
 add_dependencies(sounds wavcheck)
 
 # Every effect must be a clean 22050 Hz 16-bit PCM file without full-scale
-# samples and without a click at either end.
-add_test(NAME sounds_are_clean_wavs COMMAND wavcheck ${KAVRIN_SOUND_FILES})
+# samples and without a click at either end. The game's own list of effects
+# is named here, so a recipe that goes missing or is misnamed fails too.
+set(KAVRIN_GAME_SOUNDS sprung punch punch2 andecke kanone coins TIC_TOC treffer
+    tot gameover levelfinish gamefinish boing highscore kran button boss_tot)
+set(KAVRIN_GAME_SOUND_FILES)
+foreach(name ${KAVRIN_GAME_SOUNDS})
+  list(APPEND KAVRIN_GAME_SOUND_FILES ${GAME_DIR}/${name}.wav)
+endforeach()
+add_test(NAME sounds_are_clean_wavs COMMAND wavcheck ${KAVRIN_GAME_SOUND_FILES})
 # A broken recipe must give a clear message and exit 1, never crash.
 file(GLOB KAVRIN_BAD_RECIPES CONFIGURE_DEPENDS ${KAVRIN_MKWAV_DIR}/tests/bad_*.txt)
 foreach(bad ${KAVRIN_BAD_RECIPES})
