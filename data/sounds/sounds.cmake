@@ -38,6 +38,9 @@ foreach(name ${KAVRIN_GAME_SOUNDS})
   list(APPEND KAVRIN_GAME_SOUND_FILES ${GAME_DIR}/${name}.wav)
 endforeach()
 add_test(NAME sounds_are_clean_wavs COMMAND wavcheck ${KAVRIN_GAME_SOUND_FILES})
+# The time warning loops without end: one second exactly (tick, tock), so it
+# keeps its beat however long it runs.
+add_test(NAME tic_toc_loops_on_the_beat COMMAND wavcheck --samples 22050 ${GAME_DIR}/TIC_TOC.wav)
 # A broken recipe must give a clear message and exit 1, never crash.
 file(GLOB KAVRIN_BAD_RECIPES CONFIGURE_DEPENDS ${KAVRIN_MKWAV_DIR}/tests/bad_*.txt)
 foreach(bad ${KAVRIN_BAD_RECIPES})

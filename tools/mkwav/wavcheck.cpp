@@ -1,13 +1,15 @@
 // wavcheck: checks the game's sound effects the way the game will meet them.
 //
-//   wavcheck FILE.wav...
+//   wavcheck [--samples N] FILE.wav...
 //
 // Each file must be a RIFF/WAVE PCM file at 22050 Hz, 16 bit, with a data
 // chunk that fits inside the file. Its samples must stay under the -3 dBFS
 // ceiling (so nothing reaches full scale, even after mixing two effects with
 // some headroom), must not be silent, and must start and end near zero so
 // the effect never clicks in or out (TIC_TOC is played as a loop).
-// Prints one line per file; exits 1 if any file fails.
+// With --samples N each file must also be exactly N samples long (the
+// looping tick-tock must last a whole number of beats, or the loop drifts
+// against the beat). Prints one line per file; exits 1 if any file fails.
 
 #include <cmath>
 #include <cstdint>
@@ -30,7 +32,7 @@ uint16_t le16(const std::vector<unsigned char>& b, size_t at) {
 }
 
 // Returns an empty string when the file is good, otherwise what is wrong.
-std::string check(const std::string& path, std::string& info) {
+std::string check(const std::string& path, long wantSamples, std::string& info) {
   std::ifstream f(path, std::ios::binary);
   if (!f) return "cannot open";
   std::vector<unsigned char> b;
@@ -90,6 +92,8 @@ std::string check(const std::string& path, std::string& info) {
   std::snprintf(line, sizeof line, "%.3f s, peak %.1f dBFS, rms %.1f dBFS",
                 double(n / channels) / rate, peakDb, rmsDb);
   info = line;
+  if (wantSamples >= 0 && static_cast<long>(n / channels) != wantSamples)
+    return std::to_string(n / channels) + " samples, not " + std::to_string(wantSamples);
   if (peak >= 32767) return "a sample reaches full scale";
   if (peakDb > -2.9) return "peak above -3 dBFS";
   if (peakDb < -30) return "practically silent";
@@ -105,14 +109,20 @@ std::string check(const std::string& path, std::string& info) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: wavcheck FILE.wav...\n");
+  long wantSamples = -1;
+  int first = 1;
+  if (argc > 2 && std::string(argv[1]) == "--samples") {
+    wantSamples = std::strtol(argv[2], nullptr, 10);
+    first = 3;
+  }
+  if (argc <= first) {
+    std::fprintf(stderr, "usage: wavcheck [--samples N] FILE.wav...\n");
     return 2;
   }
   int bad = 0;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = first; i < argc; ++i) {
     std::string info;
-    std::string err = check(argv[i], info);
+    std::string err = check(argv[i], wantSamples, info);
     if (err.empty()) {
       std::printf("ok    %s: %s\n", argv[i], info.c_str());
     } else {
@@ -120,6 +130,6 @@ int main(int argc, char** argv) {
       ++bad;
     }
   }
-  std::printf("wavcheck: %d good, %d bad\n", argc - 1 - bad, bad);
+  std::printf("wavcheck: %d good, %d bad\n", argc - first - bad, bad);
   return bad ? 1 : 0;
 }
