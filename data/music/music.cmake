@@ -38,6 +38,13 @@ add_test(NAME music_loops_cleanly COMMAND midicheck ${KAVRIN_GAME_MUSIC_FILES})
 # The checker itself must catch broken files: hanging notes, missing
 # end-of-track, truncation and the like.
 add_test(NAME midicheck_catches_broken_files COMMAND midicheck --selftest)
+# A small score using every notation: mkmidi's output must pass the checker
+# with exactly the expected notes and loop length.
+add_test(NAME mkmidi_writes_every_notation
+  COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:mkmidi> -DCHECK=$<TARGET_FILE:midicheck>
+          -DINPUT=${KAVRIN_MKMIDI_DIR}/tests/good_features.txt
+          -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/mkmidi_good_features.mid
+          -P ${KAVRIN_MKMIDI_DIR}/tests/expect_ok.cmake)
 # A broken score must give a clear message and exit 1, never crash.
 file(GLOB KAVRIN_BAD_SCORES CONFIGURE_DEPENDS ${KAVRIN_MKMIDI_DIR}/tests/bad_*.txt)
 foreach(bad ${KAVRIN_BAD_SCORES})
