@@ -41,6 +41,15 @@ add_test(NAME sounds_are_clean_wavs COMMAND wavcheck ${KAVRIN_GAME_SOUND_FILES})
 # The time warning loops without end: one second exactly (tick, tock), so it
 # keeps its beat however long it runs.
 add_test(NAME tic_toc_loops_on_the_beat COMMAND wavcheck --samples 22050 ${GAME_DIR}/TIC_TOC.wav)
+# Small recipes with known results: exact length, loudness and peak ceiling.
+file(GLOB KAVRIN_GOOD_RECIPES CONFIGURE_DEPENDS ${KAVRIN_MKWAV_DIR}/tests/good_*.txt)
+foreach(good ${KAVRIN_GOOD_RECIPES})
+  get_filename_component(name ${good} NAME_WE)
+  add_test(NAME mkwav_makes_${name}
+    COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:mkwav> -DCHECK=$<TARGET_FILE:wavcheck>
+            -DINPUT=${good} -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/mkwav_${name}.wav
+            -P ${KAVRIN_MKWAV_DIR}/tests/expect_ok.cmake)
+endforeach()
 # A broken recipe must give a clear message and exit 1, never crash.
 file(GLOB KAVRIN_BAD_RECIPES CONFIGURE_DEPENDS ${KAVRIN_MKWAV_DIR}/tests/bad_*.txt)
 foreach(bad ${KAVRIN_BAD_RECIPES})

@@ -1,0 +1,19 @@
+# Runs TOOL INPUT OUTPUT, then CHECK OUTPUT, and passes only if both succeed
+# and the checker's report contains the text on the fixture's "# expect:"
+# line (length, peak and loudness, which any slip in the timing or the level
+# arithmetic would change).
+file(STRINGS ${INPUT} expect_lines REGEX "^# expect: ")
+list(GET expect_lines 0 expect)
+string(REGEX REPLACE "^# expect: " "" expect "${expect}")
+execute_process(COMMAND ${TOOL} ${INPUT} ${OUTPUT} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc STREQUAL "0")
+  message(FATAL_ERROR "the tool failed (${rc}): ${err}")
+endif()
+execute_process(COMMAND ${CHECK} ${OUTPUT} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(NOT rc STREQUAL "0")
+  message(FATAL_ERROR "the checker refused the output:\n${out}")
+endif()
+string(FIND "${out}" "${expect}" found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "expected '${expect}', got:\n${out}")
+endif()
