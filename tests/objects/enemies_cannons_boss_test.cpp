@@ -1,0 +1,240 @@
+// Enemies coming to life ahead of the hero, walking, turning, stomped and
+// hurting; cannons arming and firing, projectiles deflected; the boss's hits.
+#include <vector>
+#include "support/fixture.h"
+#include "shell/input.h"
+#include "objects/objects.h"
+#include "sound/sound.h"
+
+namespace {
+
+struct Enemies : GameFixture {
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        floor();
+        standAt(200, 11);
+    }
+    EnemyTable& table() { return world->enemies; }
+    void update()
+    {
+        updateEnemies(*gs, table(), world->blocks, world->platforms, world->cannons, world->projectiles);
+    }
+};
+
+TEST_F(Enemies, SpawnEighteenColumnsAheadWalkAndTurnAtAWall)
+{
+    standAt(144, 11);        // scrollX 0: the look-ahead column is 26
+    put(10, 26, 156);
+    put(10, 25, 158);        // never comes to life from here
+    put(10, 20, 1);          // a wall at x 320..335
+    frames(1);
+    ASSERT_EQ(table().active[0], 1);
+    EXPECT_EQ(table().type[0], 156);
+    EXPECT_EQ(table().x[0], 415) << "spawned at 416 and already walked left";
+    EXPECT_EQ(table().y[0], 160);
+    EXPECT_EQ(mapCell(1, 10, 26), 0);
+    EXPECT_EQ(mapCell(1, 10, 25), 158);
+    EXPECT_EQ(table().active[1], 0);
+    frames(79);
+    EXPECT_EQ(table().x[0], 336);
+    EXPECT_EQ(table().direction[0], 1);
+    frames(1);
+    EXPECT_EQ(table().x[0], 337) << "turned and moved back in the same frame";
+    EXPECT_EQ(table().direction[0], 2);
+}
+
+TEST_F(Enemies, StompedFromAboveForTwoHundredPointsAndABounce)
+{
+    spawnEnemy(table(), 13, 10, 156);   // x 208, y 160
+    gs->heroY = 140;                    // 20 above it, in the air
+    frames(1);
+    EXPECT_EQ(table().dying[0], 1);
+    EXPECT_EQ(gs->score, 200);
+    EXPECT_STREQ(gs->scoreText, "200");
+    EXPECT_EQ(gs->extraLifePoints, 200);
+    EXPECT_EQ(gs->jumpTick, 5);
+    EXPECT_EQ(soundPlays(SOUND_STOMP), 1);
+    EXPECT_EQ(table().x[0], 208) << "one pixel right, onto the arc";
+    EXPECT_EQ(table().y[0], 153);
+    EXPECT_EQ(gs->armour[4], 1);
+    frames(1);
+    EXPECT_EQ(gs->heroY, 139) << "the bounce rises";
+    frames(38);
+    EXPECT_EQ(table().active[0], 0) << "removed below the screen";
+    EXPECT_EQ(gs->score, 200);
+    EXPECT_EQ(gs->hurtTimer, 0);
+}
+
+TEST_F(Enemies, HurtsFromTheSideOnceThenPassesThrough)
+{
+    spawnEnemy(table(), 15, 10, 156);   // x 240, walking left toward him
+    frames(25);
+    EXPECT_EQ(gs->armour[2], 2);
+    frames(1);
+    EXPECT_EQ(table().x[0], 214);
+    EXPECT_EQ(gs->armour[2], 1) << "his right side";
+    EXPECT_EQ(gs->hurtTimer, 149);
+    EXPECT_EQ(soundPlays(SOUND_HURT), 1);
+    frames(40);
+    EXPECT_EQ(gs->armour[1], 2) << "no contact while hurt";
+    EXPECT_EQ(soundPlays(SOUND_HURT), 1);
+    EXPECT_EQ(table().dying[0], 0);
+}
+
+TEST_F(Enemies, ContactOutcomesByTypeSideAndGear)
+{
+    enum { ABOVE, RIGHT, LEFT, HEAD };
+    enum { NOTHING = 0, KILL200 = -200, KILL100 = -100 };   // else: the side hurt
+    struct Case { int type, gear, where, outcome; };
+    const Case cases[] = {
+        {150, 0, ABOVE, KILL200}, {150, 0, RIGHT, 2}, {150, 2, RIGHT, KILL100}, {150, 2, LEFT, KILL100},
+        {152, 0, ABOVE, 4}, {152, 1, ABOVE, KILL200}, {152, 0, LEFT, KILL100},
+        {154, 0, ABOVE, 4}, {154, 1, ABOVE, KILL200}, {154, 0, LEFT, 1}, {154, 2, RIGHT, KILL100},
+        {156, 0, ABOVE, KILL200}, {156, 2, LEFT, 1},
+        {158, 0, ABOVE, 4}, {158, 0, RIGHT, KILL100},
+        {160, 1, ABOVE, 4}, {160, 2, RIGHT, 2},
+        {162, 0, ABOVE, KILL200}, {162, 0, LEFT, KILL100},
+        {151, 0, ABOVE, NOTHING}, {151, 0, RIGHT, NOTHING}, {151, 0, HEAD, 3},
+        {150, 0, HEAD, 3}, {162, 2, HEAD, 3},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gs->gear = c.gear;
+        spawnEnemy(table(), 20, 6, c.type);   // x 320, y 96
+        int heroX = c.where == RIGHT ? 310 : c.where == LEFT ? 330 : 320;
+        gs->scrollX = heroX - 144;
+        gs->heroY = c.where == ABOVE ? 76 : c.where == HEAD ? 100 : 86;
+        resolveContact(*gs, table(), 0, world->blocks, world->platforms, world->cannons, world->projectiles);
+        std::vector<int> armour{gs->armour[1], gs->armour[2], gs->armour[3], gs->armour[4]};
+        std::vector<int> expected{2, 2, 1, 1};
+        if (c.outcome > 0) expected[c.outcome - 1] -= 1;
+        EXPECT_EQ(armour, expected) << c.type << " gear " << c.gear << " at " << c.where;
+        EXPECT_EQ(table().dying[0], c.outcome < 0 ? 1 : 0) << c.type << " gear " << c.gear << " at " << c.where;
+        EXPECT_EQ(gs->score, c.outcome < 0 ? -c.outcome : 0) << c.type << " gear " << c.gear << " at " << c.where;
+        EXPECT_EQ(gs->hurtTimer, c.outcome > 0 ? 150 : 0) << c.type;
+        EXPECT_EQ(gs->jumpTick, c.outcome == KILL200 ? 5 : 0) << c.type;
+    }
+}
+
+TEST_F(Enemies, CannonArmedFiresAfterNineFramesThenEveryHundred)
+{
+    standAt(144, 11);   // heroCol 8, facing right: the look-ahead column is 26
+    put(8, 26, 40);
+    frames(1);
+    ASSERT_EQ(world->cannons.active[0], 1);
+    EXPECT_EQ(world->cannons.timer[0], 9);
+    frames(8);
+    EXPECT_EQ(world->projectiles.active[0], 0);
+    frames(1);
+    ASSERT_EQ(world->projectiles.active[0], 1) << "frame 10";
+    EXPECT_EQ(world->projectiles.direction[0], 1) << "toward the hero on the left";
+    EXPECT_EQ(world->projectiles.x[0], 414) << "already 2 pixels on its way";
+    EXPECT_EQ(world->projectiles.y[0], 128);
+    frames(99);
+    EXPECT_EQ(world->projectiles.active[1], 0);
+    frames(1);
+    EXPECT_EQ(world->projectiles.active[1], 1) << "frame 110";
+    EXPECT_EQ(world->projectiles.x[0], 414 - 200);
+}
+
+TEST_F(Enemies, ProjectilesTurnOnDeflectorsAndPassWhileTheHeroIsHurt)
+{
+    ProjectileTable& shots = world->projectiles;
+    put(5, 22, 35);   // x 352, y 80
+    put(2, 22, 36);   // y 32
+    shots.active[0] = 1;
+    shots.x[0] = 320;
+    shots.y[0] = 80;
+    shots.direction[0] = 2;
+    for (int i = 0; i < 16; i++) updateProjectiles(world->cannons, *gs, shots);
+    EXPECT_EQ(shots.x[0], 352);
+    EXPECT_EQ(shots.direction[0], 3) << "right meets 35: up";
+    for (int i = 0; i < 24; i++) updateProjectiles(world->cannons, *gs, shots);
+    EXPECT_EQ(shots.y[0], 32);
+    EXPECT_EQ(shots.direction[0], 1) << "up meets 36: left";
+    updateProjectiles(world->cannons, *gs, shots);
+    EXPECT_EQ(shots.x[0], 350);
+
+    // At the hero's chest: no effect while hurtTimer runs, a hit when it is 0.
+    shots.x[0] = 202;
+    shots.y[0] = 155;
+    shots.direction[0] = 1;
+    gs->hurtTimer = 3;
+    updateProjectiles(world->cannons, *gs, shots);
+    EXPECT_EQ(gs->armour[3] + gs->armour[4], 2);
+    EXPECT_EQ(gs->score, 0);
+    gs->hurtTimer = 0;
+    shots.x[0] = 202;
+    updateProjectiles(world->cannons, *gs, shots);
+    EXPECT_EQ(gs->armour[3] + gs->armour[4], 1);
+    EXPECT_EQ(gs->score, -50);
+    EXPECT_EQ(shots.active[0], 1);
+}
+
+TEST_F(Enemies, BossTakesThreeLandingsThenOpensTheExit)
+{
+    spawnEnemy(table(), 20, 10, 165);   // feet box at x 320, y 160
+    auto landOnBoss = [&] {
+        gs->scrollX = table().x[0] - 152;   // his centre over the boss
+        gs->heroY = 104;                    // 20 above the boss's top
+        gs->jumpTick = 0;
+        gs->speed = 0;
+        gs->speedStep = 0;
+        update();
+    };
+    landOnBoss();
+    EXPECT_EQ(table().bossHealth, 2);
+    EXPECT_EQ(table().bossHurt, 149);
+    EXPECT_EQ(gs->jumpTick, 16);
+    EXPECT_EQ(gs->speed, -30);
+    EXPECT_EQ(gs->speedStep, -4);
+    EXPECT_EQ(gs->score, 0) << "no points for a hit";
+    landOnBoss();
+    EXPECT_EQ(table().bossHealth, 2) << "within 150 frames only a bounce";
+    EXPECT_EQ(gs->jumpTick, 16);
+    EXPECT_EQ(gs->speed, 0);
+
+    // From the side the boss hurts and is not hurt.
+    gs->scrollX = table().x[0] - 152 + 20;
+    gs->heroY = 130;
+    update();
+    EXPECT_EQ(gs->armour[1], 1) << "the boss is at his left";
+    EXPECT_EQ(table().bossHealth, 2);
+    gs->hurtTimer = 0;
+    gs->heroY = 0;
+    for (int f = 0; f < 150; f++) update();
+    ASSERT_EQ(table().bossHurt, 0);
+    landOnBoss();
+    EXPECT_EQ(table().bossHealth, 1);
+    for (int f = 0; f < 150; f++) update();
+    int column = table().x[0] / 16;   // under the hero's centre as he lands
+    landOnBoss();
+    EXPECT_EQ(soundPlays(SOUND_BOSS_DEFEATED), 1);
+    EXPECT_EQ(table().active[0], 0) << "sunk below the world and freed";
+    EXPECT_EQ(table().bossHealth, 3);
+    EXPECT_EQ(gs->scrollX, 6001);
+    EXPECT_EQ(gs->score, 4000);
+    EXPECT_EQ(gs->extraLifePoints, 4000);
+    EXPECT_EQ(gs->playing, 1) << "below level 20 play goes on";
+    int exits = 0;
+    for (int c = 0; c < 400; c++) {
+        if (mapCell(1, 12, c) != 9) continue;
+        exits++;
+        EXPECT_LE(abs(c - column), 1) << "column " << c;
+    }
+    EXPECT_EQ(exits, 3);
+}
+
+TEST_F(Enemies, AnySpawnHealsTheBoss)
+{
+    spawnEnemy(table(), 20, 10, 165);
+    table().bossHealth = 1;
+    table().bossHurt = 80;
+    spawnEnemy(table(), 30, 10, 150);
+    EXPECT_EQ(table().bossHealth, 3);
+    EXPECT_EQ(table().bossHurt, 0);
+    EXPECT_EQ(table().bossTimer, 0);
+}
+
+}  // namespace
