@@ -44,7 +44,7 @@ add_test(NAME mkmidi_writes_every_notation
   COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:mkmidi> -DCHECK=$<TARGET_FILE:midicheck>
           -DINPUT=${KAVRIN_MKMIDI_DIR}/tests/good_features.txt
           -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/mkmidi_good_features.mid
-          -P ${KAVRIN_MKMIDI_DIR}/tests/expect_ok.cmake)
+          -P ${CMAKE_SOURCE_DIR}/tools/cmake/expect_ok.cmake)
 # A broken score must give a clear message and exit 1, never crash.
 file(GLOB KAVRIN_BAD_SCORES CONFIGURE_DEPENDS ${KAVRIN_MKMIDI_DIR}/tests/bad_*.txt)
 foreach(bad ${KAVRIN_BAD_SCORES})
@@ -52,5 +52,5 @@ foreach(bad ${KAVRIN_BAD_SCORES})
   add_test(NAME mkmidi_rejects_${name}
     COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:mkmidi> -DINPUT=${bad}
             -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/mkmidi_${name}.mid
-            -P ${KAVRIN_MKMIDI_DIR}/tests/expect_error.cmake)
+            -P ${CMAKE_SOURCE_DIR}/tools/cmake/expect_error.cmake)
 endforeach()

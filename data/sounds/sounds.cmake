@@ -48,7 +48,7 @@ foreach(good ${KAVRIN_GOOD_RECIPES})
   add_test(NAME mkwav_makes_${name}
     COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:mkwav> -DCHECK=$<TARGET_FILE:wavcheck>
             -DINPUT=${good} -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/mkwav_${name}.wav
-            -P ${KAVRIN_MKWAV_DIR}/tests/expect_ok.cmake)
+            -P ${CMAKE_SOURCE_DIR}/tools/cmake/expect_ok.cmake)
 endforeach()
 # A broken recipe must give a clear message and exit 1, never crash.
 file(GLOB KAVRIN_BAD_RECIPES CONFIGURE_DEPENDS ${KAVRIN_MKWAV_DIR}/tests/bad_*.txt)
@@ -57,5 +57,5 @@ foreach(bad ${KAVRIN_BAD_RECIPES})
   add_test(NAME mkwav_rejects_${name}
     COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:mkwav> -DINPUT=${bad}
             -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/mkwav_${name}.wav
-            -P ${KAVRIN_MKWAV_DIR}/tests/expect_error.cmake)
+            -P ${CMAKE_SOURCE_DIR}/tools/cmake/expect_error.cmake)
 endforeach()

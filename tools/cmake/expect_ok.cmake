@@ -1,7 +1,7 @@
 # Runs TOOL INPUT OUTPUT, then CHECK OUTPUT, and passes only if both succeed
 # and the checker's report contains the text on the fixture's "# expect:"
-# line (track and note counts and the loop length, which any slip in the
-# duration arithmetic would change).
+# line (for a sound: length, peak and loudness; for a tune: track and note
+# counts and the loop length; any slip in the arithmetic changes them).
 file(STRINGS ${INPUT} expect_lines REGEX "^# expect: ")
 list(GET expect_lines 0 expect)
 string(REGEX REPLACE "^# expect: " "" expect "${expect}")
