@@ -11,7 +11,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 raw="$work/out.raw"
 cd "$game_dir"
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" timeout 8 ./kavrin >/dev/null 2>"$work/err.txt"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" timeout -k 2 8 ./kavrin >/dev/null 2>"$work/err.txt"
 if [ ! -s "$raw" ]; then
     echo "no sound was captured"; cat "$work/err.txt"; exit 1
 fi
