@@ -2,16 +2,35 @@
 #include <SDL/SDL.h>
 #include <unistd.h>
 #include <sys/stat.h>
+#include <cstdlib>
+#include <filesystem>
 #include "shell/play_loop.h"
 #include "font/sfont.h"
 
 static World theWorld;
 
+static std::vector<std::string> tempDirs;
+
+// The folders a test process made are removed when it ends.
+static void removeTempDirs()
+{
+    if (chdir("/tmp") != 0) return;
+    for (const std::string& dir : tempDirs) {
+        std::error_code ignored;
+        for (auto& entry : std::filesystem::recursive_directory_iterator(dir, ignored))
+            if (entry.is_directory(ignored)) chmod(entry.path().c_str(), 0755);
+        chmod(dir.c_str(), 0755);
+        std::filesystem::remove_all(dir, ignored);
+    }
+}
+
 std::string makeTempDir(const char* tag)
 {
     static int counter = 0;
+    if (tempDirs.empty()) atexit(removeTempDirs);
     std::string dir = "/tmp/kavrin-test-" + std::to_string(getpid()) + "-" + tag + "-" + std::to_string(counter++);
     mkdir(dir.c_str(), 0755);
+    tempDirs.push_back(dir);
     return dir;
 }
 
