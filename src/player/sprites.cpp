@@ -7,7 +7,8 @@
 enum Family { STAND, WALK1, WALK2, WALK3, JUMP, FAMILIES };
 
 // [gear][family] = {right, left}. The gear 1 walk 3 and jump images do not
-// follow the gear 1 walk 2 numbers; they were added later in the sheet.
+// follow on from its walk 2 numbers: they sit after the crane hook (126) and
+// the death images (127, 128).
 static const int HERO_IMAGES[3][FAMILIES][2] = {
     {{100, 101}, {102, 103}, {104, 105}, {106, 107}, {108, 109}},
     {{110, 111}, {112, 113}, {114, 115}, {129, 130}, {131, 132}},
