@@ -16,8 +16,9 @@ install_packages() {
 
 # What building and running the game needs: the compiler, SDL 1.2 (the
 # maintained compat library) with SDL_mixer, and a General MIDI soundfont so
-# the music is heard.
-GAME_PACKAGES=(g++ cmake make pkg-config libsdl1.2-compat-dev libsdl-mixer1.2-dev timgm6mb-soundfont)
+# the music is heard. SDL_mixer asks for "an SDL 1.2"; naming the compat shim
+# makes sure it gets the same one as the game, not the classic library.
+GAME_PACKAGES=(g++ cmake make pkg-config libsdl1.2-compat-dev libsdl1.2-compat-shim libsdl-mixer1.2-dev timgm6mb-soundfont)
 # What the tests need on top: GoogleTest, sox to measure captured sound, and
 # a virtual X display with a window manager for the tests of the real window.
 TEST_PACKAGES=(libgtest-dev sox xvfb openbox x11-utils xdotool imagemagick valgrind)
