@@ -91,6 +91,11 @@ void returnToCheckpoint(GameState& gs, PlatformTable& platforms, FallingBlockTab
             returnFrame(gs, platforms, blocks, cannons, projectiles, enemies, false);
             gs.heroY += 2;
         }
+        // The descent starts at y 10, so a flag resting in row 1 would leave
+        // him with his feet inside the ground; set him on it instead. Lower
+        // flags end 4 pixels above their ground and he falls the rest.
+        int standing = gs.checkpointRow * 16 - 10;
+        if (gs.heroY > standing) gs.heroY = standing;
         gs.craneState = 4;
     }
     gs.speed = 0;

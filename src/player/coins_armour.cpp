@@ -60,7 +60,10 @@ void armourButton(GameState& gs, int side)
     }
     gs.armourPending = 0;
     gs.armourTo = side;
-    if (side != gs.armourFrom && gs.armour[side] < 2 && validSide(gs.armourFrom)) {
+    // A hit between the two presses may have taken the first side's last
+    // piece: then there is nothing to move, and no side goes below 0.
+    if (side != gs.armourFrom && gs.armour[side] < 2 && validSide(gs.armourFrom) &&
+        gs.armour[gs.armourFrom] > 0) {
         gs.armour[gs.armourFrom] -= 1;
         gs.armour[side] += 1;
         payPoints(gs, 10);

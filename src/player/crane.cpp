@@ -39,10 +39,25 @@ void pressCraneButton(GameState& gs)
     formatScore(gs);
 }
 
+void putCraneAtRest(GameState& gs)
+{
+    gs.hookY = HOOK_REST;
+    gs.craneState = CRANE_IDLE;
+    // The map is loaded afresh with these resets, so nothing of a button
+    // pressed before may be drawn sinking or written as pressed again.
+    gs.hookTick = 0;
+    gs.craneKind = 0;
+    gs.craneRow = 0;
+    gs.craneCol = 0;
+}
+
 void craneStep(GameState& gs)
 {
-    if (gs.hookTick < 15) gs.hookTick += 1;
-    if (gs.hookTick == 15) {
+    // The hook also runs with no button pressed (after the return to a
+    // checkpoint); then there is no button to sink or to mark as pressed.
+    bool buttonPressed = gs.craneKind != 0;
+    if (buttonPressed && gs.hookTick < 15) gs.hookTick += 1;
+    if (buttonPressed && gs.hookTick == 15) {
         bool gear1 = gs.craneKind == 1;
         setMapCell(gs.level, gs.craneRow, gs.craneCol, gear1 ? TILE_CRANE_PRESSED_GEAR1 : TILE_CRANE_PRESSED_GEAR2);
         if (mapCell(gs.level, gs.craneRow + 1, gs.craneCol) == TILE_CRANE_BASE)

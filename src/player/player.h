@@ -51,6 +51,9 @@ void projectileHit(GameState& gs, const ProjectileTable& projectiles, int p);
 int findCraneButton(GameState& gs);
 void pressCraneButton(GameState& gs);
 void craneStep(GameState& gs);
+// The hook at rest above the screen and no button in hand: the resets that
+// reload the map (a new game, a lost life) call it.
+void putCraneAtRest(GameState& gs);
 void drawSinkingButton(const GameState& gs);
 
 // Launch pads.

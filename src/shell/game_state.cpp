@@ -64,8 +64,7 @@ void newGame(GameState& gs, CannonTable& cannons, ProjectileTable& projectiles,
     gs.speedStep = 0;
     gs.playing = 1;
     gs.fallSpeed = 0;
-    gs.hookY = -230;
-    gs.craneState = 0;
+    putCraneAtRest(gs);
     gs.coins = 0;
     gs.prevScrollX = 0;
     gs.canUp = gs.canDown = gs.canLeft = gs.canRight = 1;
@@ -193,8 +192,7 @@ void loseLife(GameState& gs, PlatformTable& platforms, FallingBlockTable& blocks
     setArmourStart(gs);
     gs.armourPending = 0;
     gs.hurtTimer = 0;
-    gs.hookY = -230;
-    gs.craneState = 0;
+    putCraneAtRest(gs);
     // nameBuffer is the caller's small buffer for the level file's name.
     snprintf(nameBuffer, 8, "%d", gs.level);
     loadLevel(nameBuffer, gs.level);

@@ -169,6 +169,40 @@ TEST_F(Coins, ArmourExchangeOnTwoPresses)
     }
 }
 
+TEST_F(Coins, AHitBetweenTheTwoPressesCancelsTheExchange)
+{
+    // Left has one piece when the exchange starts; a shot from the left
+    // takes it before the second press, so there is nothing left to move.
+    setArmour(1, 2, 1, 1);
+    press(BUTTON_A);
+    frames(1);
+    ASSERT_EQ(gs->armourPending, 1);
+    ProjectileTable& shots = world->projectiles;
+    shots.active[0] = 1;
+    shots.x[0] = 180;   // flying right toward his left edge at x 200
+    shots.y[0] = 155;
+    shots.direction[0] = 2;
+    frames(5);
+    ASSERT_EQ(gs->armour[1], 0) << "the shot took the left piece";
+    ASSERT_EQ(gs->score, -50);
+    press(BUTTON_X);
+    frames(1);
+    EXPECT_EQ(armour(), (std::vector<int>{0, 2, 1, 1}));
+    EXPECT_EQ(gs->score, -50) << "nothing moved, nothing paid";
+    EXPECT_EQ(gs->armourPending, 0);
+
+    // The bare left side still costs a life when struck.
+    frames(gs->hurtTimer);
+    shots.active[0] = 1;
+    shots.x[0] = 180;
+    shots.y[0] = gs->heroY + 5;
+    shots.direction[0] = 2;
+    testing::internal::CaptureStdout();   // the lost life reloads a missing level file
+    for (int i = 0; i < 10 && gs->lives == 5; i++) frames(1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(gs->lives, 4);
+}
+
 struct HitCase {
     const char* what;
     int px, py;

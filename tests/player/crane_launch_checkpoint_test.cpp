@@ -7,6 +7,7 @@
 #include "shell/input.h"
 #include "player/player.h"
 #include "sound/sound.h"
+#include "shell/resources.h"
 
 namespace {
 
@@ -192,6 +193,128 @@ TEST_F(Checkpoint, OverAPitCostsMoreAndIsNeverReturnedTo)
     quietFrames(1);
     EXPECT_EQ(gs->scrollX, 0) << "back at the level's start";
     EXPECT_EQ(gs->craneState, 0);
+}
+
+// Blits of a tile image whose y is not the top of a map row: the sinking
+// button, drawn between two rows while it goes down.
+static int sinkingButtonBlits(SDL_Surface* image)
+{
+    int n = 0;
+    for (const FakeCall& c : fake().log)
+        if (c.kind == CALL_BLIT && c.image == image && c.y % 16 != 0) n++;
+    return n;
+}
+
+struct CraneAfterReset : Checkpoint {
+    enum { BUTTON_COL = 45, BUTTON_X = BUTTON_COL * 16 };
+    void SetUp() override
+    {
+        Checkpoint::SetUp();
+        put(11, BUTTON_COL, 25);
+        put(12, BUTTON_COL, 2);
+        writeLevelFile(dir, 1);
+    }
+    void buyCheckpoint()
+    {
+        press(BUTTON_SELECT);
+        frames(1);
+        ASSERT_EQ(gs->checkpointRow, 10);
+    }
+    void pressButton()
+    {
+        standAt(BUTTON_X, 11);
+        frames(1);
+        ASSERT_EQ(gs->craneState, 1);
+    }
+    void die()
+    {
+        gs->hit = 1;
+        quietFrames(1);
+    }
+};
+
+TEST_F(CraneAfterReset, APressedButtonIsBackAfterTheReturnToACheckpointAndWorksAgain)
+{
+    buyCheckpoint();
+    pressButton();
+    frames(20);
+    ASSERT_EQ(mapCell(1, 11, BUTTON_COL), 27);
+    ASSERT_EQ(mapCell(1, 12, BUTTON_COL), 12);
+    die();
+    ASSERT_EQ(gs->craneState, 4) << "the return hands the empty hook back to the crane";
+    EXPECT_EQ(mapCell(1, 11, BUTTON_COL), 25);
+    frames(30);
+    EXPECT_EQ(mapCell(1, 11, BUTTON_COL), 25) << "the reloaded button stays unpressed";
+    EXPECT_EQ(mapCell(1, 12, BUTTON_COL), 2);
+    framesUntil([&] { return gs->craneState == 0; }, 400);
+    ASSERT_EQ(gs->craneState, 0);
+    int score = gs->score;
+    pressButton();
+    EXPECT_EQ(gs->score, score - 200) << "the button fetches the gear again";
+    frames(14);
+    EXPECT_EQ(mapCell(1, 11, BUTTON_COL), 27);
+}
+
+TEST_F(CraneAfterReset, AReturnWithoutAnyPressWritesNothingIntoTheMap)
+{
+    buyCheckpoint();
+    die();
+    ASSERT_EQ(gs->craneState, 4);
+    frames(30);
+    EXPECT_EQ(mapCell(1, 0, 0), 0) << "no pressed button in the top-left cell";
+    EXPECT_EQ(sinkingButtonBlits(TileImages[25]) + sinkingButtonBlits(TileImages[26]), 0);
+    EXPECT_EQ(mapCell(1, 11, BUTTON_COL), 25);
+}
+
+TEST_F(CraneAfterReset, NoSinkingButtonIsDrawnAfterADeathOrANewGameRightAfterAPress)
+{
+    struct Case { const char* what; bool newGameAfter; };
+    for (const Case c : {Case{"lost life", false}, Case{"new game", true}}) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        pressButton();
+        frames(4);
+        ASSERT_EQ(sinkingButtonBlits(TileImages[25]), 4) << "sinking while the hook comes";
+        if (c.newGameAfter) {
+            testing::internal::CaptureStdout();
+            newGame(world->gs, world->cannons, world->projectiles, world->enemies, world->platforms, world->blocks);
+            testing::internal::GetCapturedStdout();
+            standAt(300, 11);   // the level file gives the floor and the button
+        } else {
+            die();
+        }
+        EXPECT_EQ(gs->craneState, 0);
+        fakeReset();
+        quietFrames(10);
+        EXPECT_EQ(sinkingButtonBlits(TileImages[25]), 0);
+        EXPECT_EQ(mapCell(1, 11, BUTTON_COL), 25) << "the button is back";
+    }
+}
+
+TEST_F(Checkpoint, AFlagHighInTheMapSetsTheHeroDownOnItsGroundNotInIt)
+{
+    // A ledge in row 2: the flag rests in row 1, the hero stands at y 6.
+    fill(2, 30, 2, 45, 1);
+    writeLevelFile(dir, 1);
+    standAt(600, 2);
+    frames(1);
+    ASSERT_EQ(gs->heroY, 6);
+    ASSERT_EQ(gs->canDown, 0);
+    press(BUTTON_SELECT);
+    frames(1);
+    ASSERT_EQ(gs->checkpointRow, 1);
+    gs->hit = 1;
+    quietFrames(1);
+    ASSERT_EQ(gs->scrollX, 470);
+    EXPECT_EQ(gs->heroY, 6) << "standing on the ledge";
+    frames(1);
+    EXPECT_EQ(gs->canDown, 0);
+    EXPECT_EQ(gs->heroY, 6);
+    // He can walk off again at once.
+    press(BUTTON_RIGHT);
+    frames(10);
+    EXPECT_GT(gs->scrollX, 470);
+    EXPECT_EQ(gs->heroY, 6);
 }
 
 }  // namespace
