@@ -146,8 +146,8 @@ void resolveContact(GameState& gs, EnemyTable& table, int e, FallingBlockTable& 
                     PlatformTable& platforms, CannonTable& cannons, ProjectileTable& projectiles)
 {
     int t = table.type[e];
-    int contact = classifyContact(gs, table, e);
-    switch (contact) {
+    int contactClass = classifyContact(gs, table, e);
+    switch (contactClass) {
     case CONTACT_ABOVE:
         if (t == ENEMY_BLOB || t == ENEMY_HEDGEHOG || t == ENEMY_GOLEM ||
             ((t == ENEMY_HELMET || t == ENEMY_BEETLE) && gs.gear == 1)) {
@@ -169,7 +169,7 @@ void resolveContact(GameState& gs, EnemyTable& table, int e, FallingBlockTable& 
             kill(gs, table, e, 100, SOUND_PUNCH);
         } else if (t == ENEMY_BLOB || t == ENEMY_BEETLE || t == ENEMY_HEDGEHOG || t == ENEMY_FIRE ||
                    t == ENEMY_BOSS) {
-            hurtHero(gs, contact == CONTACT_RIGHT ? SIDE_RIGHT : SIDE_LEFT);
+            hurtHero(gs, contactClass == CONTACT_RIGHT ? SIDE_RIGHT : SIDE_LEFT);
         }
         break;
     default:

@@ -1,4 +1,5 @@
-// The running game's record and the three resets that give it a defined state.
+// The running game's record and its small helpers (texts, points); the
+// resets that give it a defined state are in resets.h.
 #pragma once
 #include <cstdint>
 #include "objects/objects.h"
@@ -86,16 +87,6 @@ void formatTime(GameState& gs);
 // Points gained count toward the next extra life; prices paid do not.
 void gainPoints(GameState& gs, int points);
 void payPoints(GameState& gs, int points);
-
-void newGame(GameState& gs, CannonTable& cannons, ProjectileTable& projectiles,
-             EnemyTable& enemies, PlatformTable& platforms, FallingBlockTable& blocks);
-// showScreen is false only for tools that skip to a level without its screen.
-void nextLevel(GameState& gs, PlatformTable& platforms, FallingBlockTable& blocks,
-               CannonTable& cannons, ProjectileTable& projectiles, EnemyTable& enemies,
-               bool showScreen = true);
-void loseLife(GameState& gs, PlatformTable& platforms, FallingBlockTable& blocks,
-              CannonTable& cannons, ProjectileTable& projectiles, char* nameBuffer,
-              EnemyTable& enemies);
 
 // Seeds the random generator from the clock, or from a fixed seed that tools
 // set for repeatable runs.

@@ -1,5 +1,6 @@
 #include "shell/play_loop.h"
 #include "shell/game_state.h"
+#include "shell/resets.h"
 #include "shell/frame_clock.h"
 #include "shell/input.h"
 #include "world/level.h"

@@ -4,6 +4,7 @@
 #include <ctime>
 #include "shell/resources.h"
 #include "shell/game_state.h"
+#include "shell/resets.h"
 #include "platform/platform.h"
 #include "font/sfont.h"
 #include "sound/sound.h"

@@ -7,6 +7,7 @@
 #include <vector>
 #include "platform/fake_platform.h"
 #include "shell/game_state.h"
+#include "shell/resets.h"
 #include "shell/resources.h"
 #include "world/level.h"
 

@@ -9,6 +9,7 @@
 #include <valgrind/callgrind.h>
 #include "platform/fake_platform.h"
 #include "shell/game_state.h"
+#include "shell/resets.h"
 #include "shell/play_loop.h"
 #include "shell/resources.h"
 #include "world/level.h"

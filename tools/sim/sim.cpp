@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include "platform/fake_platform.h"
 #include "shell/game_state.h"
+#include "shell/resets.h"
 #include "shell/input.h"
 #include "shell/play_loop.h"
 #include "shell/resources.h"

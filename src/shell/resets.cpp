@@ -1,0 +1,199 @@
+// The three resets that give the game state a defined state: a new game,
+// the next level and a lost life. They call into every subsystem, so they
+// sit apart from the record's helpers, which the subsystems call.
+#include <cstdio>
+#include <cstring>
+#include "shell/resets.h"
+#include "shell/game_state.h"
+#include "shell/frame_clock.h"
+#include "world/level.h"
+#include "world/tile_drawing.h"
+#include "player/player.h"
+#include "objects/objects.h"
+#include "frontend/frontend.h"
+#include "platform/platform.h"
+
+static void loadAllLevels()
+{
+    char name[8];
+    for (int level = 1; level <= LEVEL_COUNT; level++) {
+        snprintf(name, sizeof name, "%d", level);
+        loadLevel(name, level);
+    }
+}
+
+static void setArmourStart(GameState& gs)
+{
+    gs.armour[SIDE_TOP] = 1;
+    gs.armour[SIDE_BOTTOM] = 1;
+    gs.armour[SIDE_LEFT] = 2;
+    gs.armour[SIDE_RIGHT] = 2;
+}
+
+static void releaseHeldButtons(GameState& gs)
+{
+    // The jump button's flag is left alone: a release lost during a screen
+    // would otherwise be invented.
+    gs.heldUp = gs.heldLeft = gs.heldDown = gs.heldRight = gs.heldRun = 0;
+}
+
+void newGame(GameState& gs, CannonTable& cannons, ProjectileTable& projectiles,
+             EnemyTable& enemies, PlatformTable& platforms, FallingBlockTable& blocks)
+{
+    loadAllLevels();
+    platforms.count = 0;
+    gs.extraLifePoints = 0;
+    gs.level = 1;
+    gs.walkTick = 0;
+    gs.scrollX = 0;
+    gs.heroY = 10;
+    gs.jumpTick = 0;
+    gs.fallTick = 0;
+    gs.frameTick = 0;
+    gs.pose = 2;
+    gs.speed = 0;
+    gs.speedStep = 0;
+    gs.playing = 1;
+    gs.fallSpeed = 0;
+    putCraneAtRest(gs);
+    gs.coins = 0;
+    gs.prevScrollX = 0;
+    gs.canUp = gs.canDown = gs.canLeft = gs.canRight = 1;
+    gs.hit = 0;
+    gs.jumpLimit = 24;
+    gs.onLadder = 0;
+    gs.climbing = 0;
+    gs.climbTick = 0;
+    gs.gear = 0;
+    gs.hurtTimer = 0;
+    gs.armourPending = 0;
+    clearCannons(cannons);
+    clearProjectiles(projectiles);
+    clearEnemies(enemies);
+    clearFallingBlocks(blocks);
+    memset(gs.takenCoins, 0, sizeof gs.takenCoins);
+    setArmourStart(gs);
+    gs.facing = 2;
+    gs.lastDir = 2;
+    gs.checkpointCol = gs.checkpointRow = gs.checkpointFlagY = 0;
+    gs.checkpointSet = 0;
+    releaseHeldButtons(gs);
+    gs.timeLeft = 200;
+    gs.score = 0;
+    gs.lives = 5;
+    enemies.bossHealth = 3;
+    setBackColour(gs);
+    enemies.animTick = 0;
+    formatLives(gs);
+    formatScore(gs);
+    formatLevel(gs);
+    clearPlatforms(platforms);
+    buildPlatforms(platforms, 1);
+}
+
+void nextLevel(GameState& gs, PlatformTable& platforms, FallingBlockTable& blocks,
+               CannonTable& cannons, ProjectileTable& projectiles, EnemyTable& enemies,
+               bool showScreen)
+{
+    platforms.count = 0;
+    clearPlatforms(platforms);
+    clearEnemies(enemies);
+    gs.level += 1;
+    gs.scrollX = 0;
+    gs.heroY = 10;
+    gs.walkTick = 0;
+    gs.speed = 0;
+    gs.speedStep = 0;
+    gs.jumpTick = 0;
+    gs.fallTick = 0;
+    gs.frameTick = 0;
+    gs.pose = 2;
+    gs.facing = 2;
+    gs.hit = 0;
+    gs.onLadder = 0;
+    gs.armourPending = 0;
+    buildPlatforms(platforms, gs.level);
+    gs.checkpointCol = 0;
+    gs.checkpointRow = 0;
+    gs.checkpointSet = 0;
+    gs.hurtTimer = 0;
+    clearFallingBlocks(blocks);
+    gs.canUp = gs.canDown = gs.canLeft = gs.canRight = 1;
+    clearCannons(cannons);
+    clearProjectiles(projectiles);
+    memset(gs.takenCoins, 0, sizeof gs.takenCoins);
+    seedRandom();
+    setBackColour(gs);
+    formatLives(gs);
+    // The screen counts the finished level's time into the score; the new
+    // level's time is set only afterwards.
+    if (showScreen) showLevelFinished(gs);
+    gs.timeLeft = 200;
+    formatLevel(gs);
+    releaseHeldButtons(gs);
+}
+
+// One frame of the death animation. The flip comes first, so each frame
+// shows what the previous one drew.
+static void deathFrame(GameState& gs)
+{
+    frameStart();
+    gs.frameTick += 1;
+    if (gs.frameTick == 20) gs.frameTick = 0;
+    platformFlip();
+    clearScreen(gs);
+    drawTileWindow(gs, gs.frameTick);
+    drawHero(gs);
+    drawOverlayTiles(gs);
+    drawHud(gs);
+    frameWait(10);
+}
+
+void loseLife(GameState& gs, PlatformTable& platforms, FallingBlockTable& blocks,
+              CannonTable& cannons, ProjectileTable& projectiles, char* nameBuffer,
+              EnemyTable& enemies)
+{
+    clearEnemies(enemies);
+    gs.pose = 3;
+    gs.hurtTimer = 350;
+    int target = gs.heroY - 65;
+    while (gs.heroY >= target) {
+        deathFrame(gs);
+        gs.heroY -= 2;
+    }
+    gs.pose = 4;
+    while (gs.heroY <= 220) {
+        deathFrame(gs);
+        gs.heroY += 2;
+    }
+    gs.lives -= 1;
+    payPoints(gs, 1000);
+    formatScore(gs);
+    gs.scrollX = 0;
+    gs.heroY = 10;
+    gs.walkTick = 0;
+    gs.jumpTick = 0;
+    gs.fallTick = 0;
+    gs.pose = 2;
+    gs.facing = 2;
+    gs.lastDir = 2;
+    gs.hit = 0;
+    gs.onLadder = 0;
+    gs.gear = 0;
+    setArmourStart(gs);
+    gs.armourPending = 0;
+    gs.hurtTimer = 0;
+    putCraneAtRest(gs);
+    // nameBuffer is the caller's small buffer for the level file's name.
+    snprintf(nameBuffer, 8, "%d", gs.level);
+    loadLevel(nameBuffer, gs.level);
+    restoreTakenCoins(gs);
+    clearFallingBlocks(blocks);
+    clearCannons(cannons);
+    clearProjectiles(projectiles);
+    setBackColour(gs);
+    formatLives(gs);
+    if (gs.checkpointRow != 0 && gs.checkpointSet == 1)
+        returnToCheckpoint(gs, platforms, blocks, cannons, projectiles, enemies);
+    gs.timeLeft = 200;
+}
