@@ -23,6 +23,9 @@ GAME_PACKAGES=(g++ cmake make pkg-config libsdl1.2-compat-dev libsdl1.2-compat-s
 # What the tests need on top: GoogleTest, sox to measure captured sound, and
 # a virtual X display with a window manager for the tests of the real window.
 TEST_PACKAGES=(libgtest-dev sox xvfb openbox x11-utils xdotool imagemagick valgrind)
+# What the fuzz targets need: clang, and its runtime libraries with libFuzzer
+# and the sanitizers.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # SDL_mixer only finds a soundfont by itself inside Mix_Init, which the game
 # does not call; point it at one.

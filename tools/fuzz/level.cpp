@@ -1,0 +1,33 @@
+// A level file: the bytes are level 1's file. The game reads it at a new
+// game, then plays 120 frames running right with a few jumps, so the cells'
+// codes (whatever numbers the file holds) reach the drawing, the objects and
+// the hero's probes.
+#include <cstring>
+#include <unistd.h>
+#include "fuzz_support.h"
+#include "platform/fake_platform.h"
+#include "shell/game_state.h"
+#include "shell/input.h"
+#include "shell/play_loop.h"
+#include "shell/resets.h"
+
+KAVRIN_FUZZ_TARGET(level)
+{
+    fuzzSetUpGame();
+    fuzzWriteFile("1", data, size);
+    unlink("scr");
+    World& world = fuzzWorld();
+    memset(&world, 0, sizeof world);
+    newGame(world.gs, world.cannons, world.projectiles, world.enemies, world.platforms, world.blocks);
+    startPlay(world);
+    fakePush(EVENT_BUTTON_DOWN, BUTTON_RIGHT);
+    fakePush(EVENT_BUTTON_DOWN, BUTTON_L);
+    for (int frame = 0; frame < 120 && world.gs.playing == 1; frame++) {
+        if (frame % 30 == 10) fakePush(EVENT_BUTTON_DOWN, BUTTON_R);
+        if (frame % 30 == 25) fakePush(EVENT_BUTTON_UP, BUTTON_R);
+        playFrame(world);
+    }
+    fakeReset();
+    fake().recording = false;
+    return 0;
+}
