@@ -27,7 +27,7 @@ static void usage()
 {
     fprintf(stderr,
             "usage: kavrin-sim [--dir DIR] [--level N] [--frames N] [--input FILE] [--seed S] [--trace] "
-            "[--shot N FILE]...\n");
+            "[--armour] [--shot N FILE]...\n");
     exit(2);
 }
 
@@ -89,12 +89,18 @@ static void saveShot()
         fprintf(stderr, "kavrin-sim: cannot write %s\n", it->second.c_str());
 }
 
+// With --armour every line goes on with the armour of the left, right, top
+// and bottom side; without it the line keeps its 22 numbers.
+static bool tracingArmour = false;
+
 static void trace(const GameState& gs)
 {
-    printf("%ld %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d\n", currentFrame, gs.level,
+    printf("%ld %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", currentFrame, gs.level,
            gs.scrollX, gs.heroY, gs.speed, gs.speedStep, gs.jumpTick, gs.jumpHold, gs.fallTick, gs.fallSpeed,
            gs.canDown, gs.canUp, gs.canLeft, gs.canRight, gs.climbing, gs.pose, gs.walkTick, gs.timeLeft,
            gs.score, gs.lives, gs.coins, gs.hurtTimer);
+    if (tracingArmour) printf(" %d %d %d %d", gs.armour[1], gs.armour[2], gs.armour[3], gs.armour[4]);
+    printf("\n");
 }
 
 int main(int argc, char** argv)
@@ -117,6 +123,7 @@ int main(int argc, char** argv)
         else if (arg == "--input") inputFile = value("input");
         else if (arg == "--seed") randomSeedOverride = number(value("seed"), "--seed");
         else if (arg == "--trace") tracing = true;
+        else if (arg == "--armour") tracingArmour = true;
         else if (arg == "--shot") {
             long frame = number(value("shot"), "--shot");
             shots[frame] = value("shot file");
