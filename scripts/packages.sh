@@ -26,6 +26,12 @@ TEST_PACKAGES=(libgtest-dev sox xvfb openbox x11-utils xdotool imagemagick valgr
 # What the fuzz targets need: clang, and its runtime libraries with libFuzzer
 # and the sanitizers.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# What making the Debian package needs: dpkg-shlibdeps (in dpkg-dev), which
+# asks file what the program is.
+PACKAGE_PACKAGES=(dpkg-dev file)
+# The install's checks: the validators of the menu entry and the metainfo,
+# man to render the manual page, and the package's tools.
+TEST_PACKAGES+=(desktop-file-utils appstream man-db "${PACKAGE_PACKAGES[@]}")
 
 # SDL_mixer only finds a soundfont by itself inside Mix_Init, which the game
 # does not call; point it at one.
