@@ -93,11 +93,11 @@ for level in "${levels[@]}"; do
         if [ "$code" -ne 0 ] || grep -qE 'Sanitizer|runtime error' "$work/stderr"; then
             echo "$where: the runner failed (status $code)"
             head -40 "$work/stderr"
-            cp "$work/input" "/tmp/kavrin-soak-failed-input-$level-$seed" && echo "input kept in /tmp/kavrin-soak-failed-input-$level-$seed"
+            cp "$work/input" "soak-failed-input-$level-$seed" && echo "input kept in $PWD/soak-failed-input-$level-$seed"
             status=1
             break
         fi
-        played=$(check "$where" < "$work/trace") || { echo "$played"; cp "$work/trace" /tmp/kavrin-soak-failed-trace; status=1; break; }
+        played=$(check "$where" < "$work/trace") || { echo "$played"; cp "$work/input" "soak-failed-input-$level-$seed"; echo "input kept in $PWD/soak-failed-input-$level-$seed"; status=1; break; }
         if [ "$played" -le 0 ]; then echo "$where: no frame played"; status=1; break; fi
         done_frames=$((done_frames + played))
         run=$((run + 1))
