@@ -2,6 +2,7 @@
 #include <cstdio>
 #include "platform/fake_platform.h"
 #include "platform/palette.h"
+#include "platform/event_map.h"
 
 static FakePlatform state;
 static SDL_Surface* screen = nullptr;
@@ -41,6 +42,7 @@ void fakeReset()
 {
     state.log.clear();
     state.events.clear();
+    resetEventMap(state.eventMap);
     state.soundCounts.clear();
     state.musicCounts.clear();
     state.flips = 0;
@@ -132,6 +134,13 @@ void fakePushKey(int sdlKey, bool down)
         fakePush(EVENT_OTHER);
     else
         fakePush(down ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP, button);
+}
+
+void fakePushSdlEvent(const SDL_Event& e)
+{
+    InputEvent mapped[MAX_MAPPED_EVENTS];
+    int n = mapEvent(state.eventMap, e, PAD_GAME_CONTROLLER, mapped);
+    for (int i = 0; i < n; i++) state.events.push_back(mapped[i]);
 }
 
 int platformOpenAudio() { return state.audioFails ? -1 : 0; }

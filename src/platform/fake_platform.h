@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 #include "platform/platform.h"
+#include "platform/event_map.h"
+
+union SDL_Event;
 
 enum FakeCallKind {
     CALL_BLIT, CALL_FILL, CALL_FLIP, CALL_TEXT,
@@ -36,6 +39,7 @@ struct FakePlatform {
     std::map<std::string, int> soundCounts;   // effect file name -> plays
     std::map<std::string, int> musicCounts;   // track file name -> starts
     int flips = 0;
+    EventMapState eventMap{};         // what fakePushSdlEvent's pad and keys hold
 };
 
 FakePlatform& fake();
@@ -44,6 +48,9 @@ void fakeReset();
 void fakePush(int type, int button = -1);
 // A desktop key press or release, mapped as the real platform maps it.
 void fakePushKey(int sdlKey, bool down);
+// An SDL event as the desktop build turns it into buttons (keys and a pad
+// in the game-controller layout), with the fake's own record of what is held.
+void fakePushSdlEvent(const SDL_Event& e);
 // Makes a tiny image of the given size filled with one palette index, for
 // tests that need distinguishable images without files.
 SDL_Surface* fakeMakeImage(int w, int h, int index);

@@ -21,3 +21,11 @@ int buttonForKey(int sdlKey)
         if (kb.key == sdlKey) return kb.button;
     return -1;
 }
+
+int keySlot(int sdlKey)
+{
+    int n = (int)(sizeof KEY_BUTTONS / sizeof KEY_BUTTONS[0]);
+    for (int i = 0; i < n; i++)
+        if (KEY_BUTTONS[i].key == sdlKey) return i;
+    return -1;
+}

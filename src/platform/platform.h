@@ -60,3 +60,5 @@ void platformNoteText(int x, int y, const char* text);
 
 // The console's button for a desktop key (SDL key symbol), -1 for none.
 int buttonForKey(int sdlKey);
+// Where the key stands in the key table (0..27), -1 for a key without a button.
+int keySlot(int sdlKey);

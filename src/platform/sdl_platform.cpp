@@ -2,16 +2,40 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 #include <cstdio>
+#include <dlfcn.h>
 #include "platform/platform.h"
 #include "platform/palette.h"
+#include "platform/event_map.h"
 
 static SDL_Surface* screen = nullptr;
+static int desktopWidth = 0, desktopHeight = 0;
+static bool fullScreen = true;
+static EventMapState eventMap;
+// Events from one SDL event wait here until the game takes them one by one.
+static InputEvent pending[MAX_MAPPED_EVENTS];
+static int pendingCount = 0, pendingNext = 0;
+
+#ifdef KAVRIN_HANDHELD
+static const PadLayout PAD_LAYOUT = PAD_CONSOLE;
+#else
+static const PadLayout PAD_LAYOUT = PAD_GAME_CONTROLLER;
+#endif
 static Mix_Music* tracks[8];
 static Mix_Chunk* chunks[19];
 
 void platformInitVideo()
 {
+    if (PAD_LAYOUT == PAD_GAME_CONTROLLER) requestGameControllerLayout();
+    resetEventMap(eventMap);
     SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
+    // Before the mode is set this is the desktop's size: the window's scale
+    // is chosen from it.
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    if (info) {
+        desktopWidth = info->current_w;
+        desktopHeight = info->current_h;
+    }
+    SDL_WM_SetCaption("Kavrin", "Kavrin");
     // Full screen, double-buffered hardware surface, as on the handheld; the
     // other bits are harmless requests the library may ignore.
     screen = SDL_SetVideoMode(320, 200, 8, 0xC0004111);
@@ -79,35 +103,44 @@ uint32_t platformMapRGB(int r, int g, int b)
 
 uint32_t platformTicks() { return SDL_GetTicks(); }
 
+// The compat library keeps the screen surface when it toggles, so the
+// pointer the game holds stays valid. Its window would be 320 x 200; it is
+// made larger through the SDL 2 underneath, which scales the picture with
+// the method the run command chose. Without that library the window simply
+// stays small.
+static void toggleFullScreen()
+{
+    if (!screen || !SDL_WM_ToggleFullScreen(screen)) return;
+    fullScreen = !fullScreen;
+    if (fullScreen) return;
+    void* (*getWindow)() = (void* (*)())dlsym(RTLD_DEFAULT, "SDL12COMPAT_GetWindow");
+    void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (!getWindow || !sdl2) return;
+    void (*setSize)(void*, int, int) = (void (*)(void*, int, int))dlsym(sdl2, "SDL_SetWindowSize");
+    void (*setPosition)(void*, int, int) = (void (*)(void*, int, int))dlsym(sdl2, "SDL_SetWindowPosition");
+    void* window = getWindow();
+    if (window && setSize) {
+        int scale = windowScale(desktopWidth, desktopHeight);
+        setSize(window, 320 * scale, 200 * scale);
+        // SDL 2's "centred" position.
+        if (setPosition) setPosition(window, 0x2FFF0000, 0x2FFF0000);
+    }
+    dlclose(sdl2);
+}
+
 int platformPollEvent(InputEvent* event)
 {
-    SDL_Event e;
-    if (!SDL_PollEvent(&e)) return 0;
-    event->button = -1;
-    switch (e.type) {
-    case SDL_JOYBUTTONDOWN:
-        event->type = EVENT_BUTTON_DOWN;
-        event->button = e.jbutton.button;
-        break;
-    case SDL_JOYBUTTONUP:
-        event->type = EVENT_BUTTON_UP;
-        event->button = e.jbutton.button;
-        break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        event->button = buttonForKey(e.key.keysym.sym);
-        if (event->button < 0)
-            event->type = EVENT_OTHER;
-        else
-            event->type = e.type == SDL_KEYDOWN ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP;
-        break;
-    case SDL_QUIT:
-        event->type = EVENT_QUIT;
-        break;
-    default:
-        event->type = EVENT_OTHER;
-        break;
+    while (pendingNext >= pendingCount) {
+        SDL_Event e;
+        if (!SDL_PollEvent(&e)) return 0;
+        pendingCount = mapEvent(eventMap, e, PAD_LAYOUT, pending);
+        pendingNext = 0;
+        if (pendingCount == 1 && pending[0].type == EVENT_TOGGLE_FULLSCREEN) {
+            if (PAD_LAYOUT == PAD_GAME_CONTROLLER) toggleFullScreen();
+            pendingCount = 0;
+        }
     }
+    *event = pending[pendingNext++];
     return 1;
 }
 
