@@ -1,6 +1,10 @@
 #include "frontend/front_fixture.h"
 #include <algorithm>
+#include <fstream>
+#include <regex>
 #include "frontend/frontend.h"
+#include "player/player.h"
+#include "world/level.h"
 
 using TextPages = FrontFixture;
 
@@ -139,4 +143,36 @@ TEST_F(TextPages, LeavingOnTheQuitEventSkipsTheSlideOut)
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(quitRequested);
     EXPECT_EQ(flips(), 44 + 1);
+}
+
+// The instructions the game ships tell the player what the game does: the
+// checkpoint's two prices as the game charges them, the gamepad, and the X
+// key never confused with the handheld's X button.
+TEST_F(TextPages, ShippedInstructionsMatchTheGame)
+{
+    std::ifstream in(std::string(GAME_DIR) + "/instructions.txt");
+    ASSERT_TRUE(in.good());
+    std::string text, word;
+    while (in >> word) text += word + " ";
+
+    int prices[2];
+    for (int pit = 0; pit < 2; pit++) {
+        fill(0, 0, 12, LEVEL_COLUMNS - 1, 0);
+        if (!pit) floor();
+        standAt(400, 11);
+        gs->score = 10000;
+        gs->checkpointSet = 0;
+        setCheckpoint(*gs);
+        prices[pit] = 10000 - gs->score;
+    }
+    EXPECT_NE(text.find(std::to_string(prices[0]) + " points"), std::string::npos) << prices[0];
+    EXPECT_NE(text.find(std::to_string(prices[1]) + " over a pit"), std::string::npos) << prices[1];
+    for (const char* pad : {"gamepad", "d-pad", "left stick", "shoulder", "trigger", "face button"})
+        EXPECT_NE(text.find(pad), std::string::npos) << pad;
+    const std::regex bareX("\\bX\\b");
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), bareX); m != std::sregex_iterator(); ++m) {
+        std::string after = text.substr((size_t)(m->position() + 1), 10);
+        EXPECT_TRUE(after.rfind(" key", 0) == 0 || after.rfind(", Y button", 0) == 0)
+            << "an X that is neither the key nor the button: ..." << text.substr((size_t)m->position(), 20);
+    }
 }
