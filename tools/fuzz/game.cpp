@@ -57,13 +57,16 @@ static void writeLevelFile(int level, const uint8_t* cells, size_t count)
     fuzzWriteFile(name, (const uint8_t*)text.data(), text.size());
 }
 
+// The same ranges as the soak's (tools/soak/soak.sh says where they come
+// from); this map is only 32 columns wide, so the right end is not reached.
 static void checkRanges(const GameState& gs, int frame)
 {
-    bool ok = gs.coins >= 0 && gs.coins <= 20 && gs.lives >= -1;
+    bool ok = gs.coins >= 0 && gs.coins <= 20 && gs.lives >= -1 && gs.scrollX >= -4 && gs.scrollX <= 6090 &&
+              gs.heroY >= -358 && gs.heroY <= 174;
     for (int side = SIDE_LEFT; side <= SIDE_BOTTOM; side++) ok = ok && gs.armour[side] >= 0 && gs.armour[side] <= 2;
     if (ok) return;
-    fprintf(stderr, "out of range after frame %d: coins %d lives %d armour %d %d %d %d\n", frame, gs.coins, gs.lives,
-            gs.armour[1], gs.armour[2], gs.armour[3], gs.armour[4]);
+    fprintf(stderr, "out of range after frame %d: coins %d lives %d scrollX %d heroY %d armour %d %d %d %d\n", frame,
+            gs.coins, gs.lives, gs.scrollX, gs.heroY, gs.armour[1], gs.armour[2], gs.armour[3], gs.armour[4]);
     abort();
 }
 
