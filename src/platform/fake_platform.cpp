@@ -24,12 +24,13 @@ static void record(const FakeCall& call)
     if (state.recording) state.log.push_back(call);
 }
 
-void platformInitVideo()
+int platformInitVideo()
 {
     if (!screen) {
         screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 200, 8, 0, 0, 0, 0);
         setPalette(screen);
     }
+    return 0;
 }
 
 SDL_Surface* platformScreen()

@@ -21,8 +21,9 @@ struct InputEvent {
     int button;  // the console's button number for button events
 };
 
-// Video: SDL_Init, the video mode, joystick 0.
-void platformInitVideo();
+// Video: SDL_Init, the video mode, joystick 0. Answers 0 when the screen
+// opened; otherwise one line on stderr has said why, and -1.
+int platformInitVideo();
 SDL_Surface* platformScreen();
 // Loads a BMP file; null (and one line on stderr naming the file) when it is
 // missing or unreadable.

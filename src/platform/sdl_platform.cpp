@@ -23,7 +23,7 @@ static const PadLayout PAD_LAYOUT = PAD_GAME_CONTROLLER;
 static Mix_Music* tracks[8];
 static Mix_Chunk* chunks[19];
 
-void platformInitVideo()
+int platformInitVideo()
 {
     if (PAD_LAYOUT == PAD_GAME_CONTROLLER) requestGameControllerLayout();
     resetEventMap(eventMap);
@@ -39,17 +39,22 @@ void platformInitVideo()
     // Full screen, double-buffered hardware surface, as on the handheld; the
     // other bits are harmless requests the library may ignore.
     screen = SDL_SetVideoMode(320, 200, 8, 0xC0004111);
-    if (screen) {
-        // Every image is drawn in the screen's 3-3-2 palette; make sure the
-        // screen has exactly that palette so blits copy bytes unchanged.
-        SDL_Color colours[256];
-        for (int i = 0; i < 256; i++) {
-            PaletteEntry e = paletteEntry(i);
-            colours[i].r = e.r; colours[i].g = e.g; colours[i].b = e.b; colours[i].unused = 0;
-        }
-        SDL_SetPalette(screen, SDL_LOGPAL | SDL_PHYSPAL, colours, 0, 256);
+    // Without a screen there is nothing to play on, and the font and the
+    // images could not be prepared for it: end here, as the font does.
+    if (!screen) {
+        fprintf(stderr, "Unable to open the screen: %s\n", SDL_GetError());
+        return -1;
     }
+    // Every image is drawn in the screen's 3-3-2 palette; make sure the
+    // screen has exactly that palette so blits copy bytes unchanged.
+    SDL_Color colours[256];
+    for (int i = 0; i < 256; i++) {
+        PaletteEntry e = paletteEntry(i);
+        colours[i].r = e.r; colours[i].g = e.g; colours[i].b = e.b; colours[i].unused = 0;
+    }
+    SDL_SetPalette(screen, SDL_LOGPAL | SDL_PHYSPAL, colours, 0, 256);
     SDL_JoystickOpen(0);
+    return 0;
 }
 
 SDL_Surface* platformScreen() { return screen; }

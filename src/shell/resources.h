@@ -11,7 +11,7 @@ extern SDL_Surface* TileImages[TILE_IMAGE_SLOTS];
 extern SDL_Surface* SpriteImages[SPRITE_IMAGE_SLOTS];
 extern BitmapFont* gameFont;
 
-void initVideo();
+int initVideo();   // 0 when the screen could not be opened
 void loadImages();
 // Makes the font from "font2.bmp"; answers 0 when it cannot be made.
 int loadFont();

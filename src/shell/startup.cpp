@@ -62,11 +62,12 @@ void loadImages()
     for (int n = 100; n <= 146; n++) platformSetWhiteKey(SpriteImages[n]);
 }
 
-void initVideo()
+int initVideo()
 {
-    platformInitVideo();
+    if (platformInitVideo() != 0) return 0;
     loadImages();
     platformHideCursor();
+    return 1;
 }
 
 int loadFont()
@@ -84,7 +85,7 @@ int openAudioDevice()
 
 int startUp(World& world)
 {
-    initVideo();
+    if (!initVideo()) return 1;
     if (!loadFont()) {
         fputs("An error occured while loading the font.", stderr);
         return 1;

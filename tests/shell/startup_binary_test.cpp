@@ -1,5 +1,5 @@
 // The real game binary, started headless, ends with the exact messages and
-// statuses of its two fatal failures.
+// statuses of its fatal failures.
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -81,3 +81,17 @@ TEST(StartUpBinary, AMissingImageIsNamedAndTheGameGoesOn)
     EXPECT_NE(run.err.find("22.bmp"), std::string::npos) << run.err;
     EXPECT_NE(run.out.find("Unable to open audio!"), std::string::npos);
 }
+
+TEST(StartUpBinary, WithoutAScreenItNamesTheLibrarysReasonAndEnds)
+{
+    std::string dir = gameFolderWithout({});
+    GameRun run = runGame(dir, "SDL_VIDEODRIVER=nosuchvideo SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::string prefix = "Unable to open the screen: ";
+    ASSERT_EQ(run.err.compare(0, prefix.size(), prefix), 0) << run.err;
+    // One whole line, and the library's reason is in it.
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.back(), '\n');
+    EXPECT_GT(run.err.size(), prefix.size() + 1) << run.err;
+}
+
