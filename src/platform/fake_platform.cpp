@@ -3,6 +3,7 @@
 #include "platform/fake_platform.h"
 #include "platform/palette.h"
 #include "platform/event_map.h"
+#include "platform/bmp_header.h"
 
 static FakePlatform state;
 static SDL_Surface* screen = nullptr;
@@ -56,6 +57,10 @@ SDL_Surface* platformLoadFontImage(const char* name)
 {
     SDL_RWops* stream = SDL_RWFromFile(name, "rb");
     if (!stream) return nullptr;
+    if (!bmpHeaderWithinLimits(stream)) {
+        SDL_RWclose(stream);
+        return nullptr;
+    }
     SDL_Surface* image = SDL_LoadBMP_RW(stream, 1);
     if (image) state.imageNames[image] = name;
     return image;

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/palette.h"
 #include "platform/event_map.h"
+#include "platform/bmp_header.h"
 
 static SDL_Surface* screen = nullptr;
 static int desktopWidth = 0, desktopHeight = 0;
@@ -63,6 +64,10 @@ SDL_Surface* platformLoadFontImage(const char* name)
 {
     SDL_RWops* stream = SDL_RWFromFile(name, "rb");
     if (!stream) return nullptr;
+    if (!bmpHeaderWithinLimits(stream)) {
+        SDL_RWclose(stream);
+        return nullptr;
+    }
     return SDL_LoadBMP_RW(stream, 1);
 }
 

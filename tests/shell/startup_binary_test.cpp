@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -95,3 +97,37 @@ TEST(StartUpBinary, WithoutAScreenItNamesTheLibrarysReasonAndEnds)
     EXPECT_GT(run.err.size(), prefix.size() + 1) << run.err;
 }
 
+// The game's own picture with its header's sides changed, as one flipped
+// bit in a width would.
+static void copyClaiming(const std::string& name, const std::string& dir, uint32_t width, uint32_t height)
+{
+    std::string bytes = readFile(std::string(GAME_DIR) + "/" + name);
+    ASSERT_GT(bytes.size(), 26u);
+    for (int i = 0; i < 4; i++) {
+        bytes[18 + i] = (char)(width >> (8 * i));
+        bytes[22 + i] = (char)(height >> (8 * i));
+    }
+    std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+}
+
+TEST(StartUpBinary, AnImageClaimingHugeSidesIsUnreadableAtOnce)
+{
+    std::string dir = gameFolderWithout({"back.bmp"});
+    copyClaiming("back.bmp", dir, 60000, 60000);
+    auto start = std::chrono::steady_clock::now();
+    GameRun run = runGame(dir, "SDL_AUDIODRIVER=no-such-driver");
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Missing or unreadable image: back.bmp\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("Unable to open audio!"), std::string::npos);
+    EXPECT_LT(seconds, 5.0);
+}
+
+TEST(StartUpBinary, AFontClaimingHugeSidesIsTheFontFailure)
+{
+    std::string dir = gameFolderWithout({"font2.bmp"});
+    copyClaiming("font2.bmp", dir, 100000, 100000);
+    GameRun run = runGame(dir, "SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "An error occured while loading the font.");
+}
