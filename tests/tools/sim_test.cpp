@@ -228,6 +228,40 @@ TEST(SimRunner, ShotWritesAScreenPicture)
     EXPECT_NE(access((dir + "/frame6.bmp").c_str(), F_OK), 0);
 }
 
+TEST(SimRunner, AMissingLevelsMessageStandsOnItsOwnLineBetweenWholeTraceLines)
+{
+    // With no level file the map is empty: the hero falls out of it, and
+    // every reload of the map says again that the file is missing.
+    std::string dir = gameWithLevelOne("sim-nolevel", flatFloor());
+    Cleanup cleanup{dir};
+    ASSERT_EQ(unlink((dir + "/1").c_str()), 0);
+    SimRun run = runSim(dir, "--dir '" + dir + "' --frames 600 --trace");
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto trace = traceLines(run.out);
+    ASSERT_EQ(std::to_string(trace.size()), summary(run.out)["frames"]);
+    std::istringstream in(run.out);
+    std::string line;
+    int messages = 0, messagesAmidTrace = 0;
+    size_t traceSeen = 0;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        long n;
+        int count = 0;
+        while (words >> n) count++;
+        if (count == 22 && words.eof()) {
+            traceSeen++;
+        } else if (line == "ACHTUNG: Datei konnte nicht geoeffnet werden") {
+            messages++;
+            if (traceSeen > 0 && traceSeen < trace.size()) messagesAmidTrace++;
+        } else {
+            EXPECT_TRUE(!isdigit((unsigned char)line[0])) << "a broken trace line: " << line;
+        }
+    }
+    EXPECT_EQ(traceSeen, trace.size());
+    EXPECT_GE(messages, 2);
+    EXPECT_GE(messagesAmidTrace, 1) << "the hero was to lose a life during the trace";
+}
+
 TEST(SimRunner, RealLevelOneFromTheGameFolder)
 {
     std::string dir = makeTempDir("sim-real");

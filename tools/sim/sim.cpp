@@ -3,6 +3,7 @@
 // sounds and music recorded, pictures drawn for real into an in-memory 8-bit
 // screen. Scripted buttons come from a file; a trace line per play frame and
 // a summary at the end tell what happened.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,12 +90,48 @@ static void saveShot()
         fprintf(stderr, "kavrin-sim: cannot write %s\n", it->second.c_str());
 }
 
+// The game's own messages to the standard output have no line end (a
+// missing level file's, a missing "scr"'s). Standard output passes through
+// here so the runner knows whether its last line is still open, and starts
+// its own lines on a fresh one: the message stays as it is, every trace
+// line stays whole.
+static int lastByteOut = '\n';
+
+static ssize_t passOut(void*, const char* bytes, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = write(STDOUT_FILENO, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return done > 0 ? (ssize_t)done : -1;
+        done += (size_t)n;
+    }
+    if (size > 0) lastByteOut = (unsigned char)bytes[size - 1];
+    return (ssize_t)size;
+}
+
+static void watchStandardOutput()
+{
+    cookie_io_functions_t io = {nullptr, passOut, nullptr, nullptr};
+    FILE* watched = fopencookie(nullptr, "w", io);
+    if (!watched) return;
+    setvbuf(watched, nullptr, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, BUFSIZ);
+    stdout = watched;
+}
+
+static void startLine()
+{
+    fflush(stdout);
+    if (lastByteOut != '\n') putchar('\n');
+}
+
 // With --armour every line goes on with the armour of the left, right, top
 // and bottom side; without it the line keeps its 22 numbers.
 static bool tracingArmour = false;
 
 static void trace(const GameState& gs)
 {
+    startLine();
     printf("%ld %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", currentFrame, gs.level,
            gs.scrollX, gs.heroY, gs.speed, gs.speedStep, gs.jumpTick, gs.jumpHold, gs.fallTick, gs.fallSpeed,
            gs.canDown, gs.canUp, gs.canLeft, gs.canRight, gs.climbing, gs.pose, gs.walkTick, gs.timeLeft,
@@ -105,6 +142,7 @@ static void trace(const GameState& gs)
 
 int main(int argc, char** argv)
 {
+    watchStandardOutput();
     std::string dir;
     long level = 1, maxFrames = 10000;
     const char* inputFile = nullptr;
@@ -171,7 +209,7 @@ int main(int argc, char** argv)
         played++;
         if (tracing) trace(world.gs);
     }
-    fflush(stdout);
+    startLine();
 
     const GameState& gs = world.gs;
     auto count = [](const std::map<std::string, int>& m, const char* name) {
