@@ -293,28 +293,42 @@ TEST_F(CraneAfterReset, NoSinkingButtonIsDrawnAfterADeathOrANewGameRightAfterAPr
 
 TEST_F(Checkpoint, AFlagHighInTheMapSetsTheHeroDownOnItsGroundNotInIt)
 {
-    // A ledge in row 2: the flag rests in row 1, the hero stands at y 6.
-    fill(2, 30, 2, 45, 1);
-    writeLevelFile(dir, 1);
-    standAt(600, 2);
-    frames(1);
-    ASSERT_EQ(gs->heroY, 6);
-    ASSERT_EQ(gs->canDown, 0);
-    press(BUTTON_SELECT);
-    frames(1);
-    ASSERT_EQ(gs->checkpointRow, 1);
-    gs->hit = 1;
-    quietFrames(1);
-    ASSERT_EQ(gs->scrollX, 470);
-    EXPECT_EQ(gs->heroY, 6) << "standing on the ledge";
-    frames(1);
-    EXPECT_EQ(gs->canDown, 0);
-    EXPECT_EQ(gs->heroY, 6);
-    // He can walk off again at once.
-    press(BUTTON_RIGHT);
-    frames(10);
-    EXPECT_GT(gs->scrollX, 470);
-    EXPECT_EQ(gs->heroY, 6);
+    struct HighFlag {
+        int ledgeRow;      // the ground; the flag rests in the row above
+        int returnedY;     // heroY when the return ends
+        int standingY;     // heroY standing on the ledge
+    };
+    const HighFlag cases[] = {
+        // The descent starts below a flag in row 1: set on the ground at once.
+        {2, 6, 6},
+        // A flag in row 2 is the usual case: 4 pixels above, then he falls.
+        {3, 18, 22},
+    };
+    for (const HighFlag& c : cases) {
+        SCOPED_TRACE("ledge in row " + std::to_string(c.ledgeRow));
+        SetUp();
+        fill(c.ledgeRow, 30, c.ledgeRow, 45, 1);
+        writeLevelFile(dir, 1);
+        standAt(600, c.ledgeRow);
+        frames(1);
+        ASSERT_EQ(gs->heroY, c.standingY);
+        ASSERT_EQ(gs->canDown, 0);
+        press(BUTTON_SELECT);
+        frames(1);
+        ASSERT_EQ(gs->checkpointRow, c.ledgeRow - 1);
+        gs->hit = 1;
+        quietFrames(1);
+        ASSERT_EQ(gs->scrollX, 470);
+        EXPECT_EQ(gs->heroY, c.returnedY);
+        frames(10);
+        EXPECT_EQ(gs->canDown, 0);
+        EXPECT_EQ(gs->heroY, c.standingY) << "standing on the ledge";
+        // He can walk off again at once.
+        press(BUTTON_RIGHT);
+        frames(10);
+        EXPECT_GT(gs->scrollX, 470);
+        EXPECT_EQ(gs->heroY, c.standingY);
+    }
 }
 
 }  // namespace
