@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include "frontend/frontend.h"
 #include "shell/game_state.h"
@@ -36,15 +37,35 @@ struct HighScore {
     int32_t value;
 };
 
+static void reportMissing()
+{
+    fputs("ACHTUNG: Datei konnte nicht geoeffnet werden", stdout);
+    fflush(stdout);
+}
+
 static void readHighScore(HighScore& high)
 {
     // With no file or no word, the screens show and compare against 0.
     strcpy(high.text, "0");
     high.value = 0;
-    FILE* file = fopen(HIGH_SCORE_FILE, "r");
+    // Opened without waiting: a named pipe in the file's place would
+    // otherwise hold the screen until someone writes into it.
+    int fd = open(HIGH_SCORE_FILE, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        reportMissing();
+        return;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        fprintf(stderr, "The high score file \"%s\" is not a regular file; it is not read.\n", HIGH_SCORE_FILE);
+        reportMissing();
+        return;
+    }
+    FILE* file = fdopen(fd, "r");
     if (!file) {
-        fputs("ACHTUNG: Datei konnte nicht geoeffnet werden", stdout);
-        fflush(stdout);
+        close(fd);
+        reportMissing();
         return;
     }
     // A longer word is cut to its first 9 characters; 9 digits always fit
@@ -73,6 +94,11 @@ static bool writeAll(int fd, const char* data, size_t size)
 
 static void saveHighScore(const char* scoreText)
 {
+    struct stat old;
+    if (stat(HIGH_SCORE_FILE, &old) == 0 && !S_ISREG(old.st_mode)) {
+        fprintf(stderr, "The high score could not be saved: \"%s\" is not a regular file\n", HIGH_SCORE_FILE);
+        return;
+    }
     int fd = open(HIGH_SCORE_TEMP_FILE, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) {
         fprintf(stderr, "The high score could not be saved: %s\n", strerror(errno));

@@ -1,6 +1,12 @@
 #include "frontend/front_fixture.h"
 #include <algorithm>
+#include <functional>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include "frontend/frontend.h"
 #include "sound/sound.h"
@@ -219,8 +225,10 @@ TEST_F(ScoreScreens, AFailedRewriteKeepsTheOldHighScoreAndSaysSo)
         std::string err = testing::internal::GetCapturedStderr();
         chmod(".", 0755);
         EXPECT_NE(err.find("high score could not be saved"), std::string::npos) << err;
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-        if (std::string(c.name) == "scr is a folder") {
+        // A folder in the file's place is also said when it is not read.
+        bool folder = std::string(c.name) == "scr is a folder";
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), folder ? 2 : 1) << err;
+        if (folder) {
             EXPECT_EQ(readFile("scr/keep"), "1200\n");
         } else {
             EXPECT_EQ(readFile("scr"), "1200\n");
@@ -230,5 +238,94 @@ TEST_F(ScoreScreens, AFailedRewriteKeepsTheOldHighScoreAndSaysSo)
         }
         // The game goes on: the panel still slides out.
         EXPECT_EQ(flips(), SLIDE_IN + 1 + SLIDE_OUT);
+    }
+}
+
+// What a screen run in a child process printed, and how the child ended.
+struct ChildRun {
+    int status = -1;   // exit status; -1 killed or out of time
+    std::string out, err;
+};
+
+// Runs `body` in a child process, as the unprivileged user "nobody" when
+// `unprivileged` and this process is root, and gives it `seconds` to end:
+// a screen that blocks fails the test instead of hanging it. Answers
+// status 77 when the user could not be taken on.
+static ChildRun inChild(const std::string& logDir, bool unprivileged, int seconds, const std::function<void()>& body)
+{
+    ChildRun run;
+    std::string outName = logDir + "/child.out", errName = logDir + "/child.err";
+    int outFd = open(outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int errFd = open(errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    fflush(stdout);
+    fflush(stderr);
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(outFd, 1);
+        dup2(errFd, 2);
+        if (unprivileged && geteuid() == 0) {
+            struct passwd* nobody = getpwnam("nobody");
+            if (!nobody || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+                _exit(77);
+        }
+        body();
+        fflush(stdout);
+        fflush(stderr);
+        _exit(0);
+    }
+    close(outFd);
+    close(errFd);
+    int raw = 0;
+    for (int waited = 0;; waited++) {
+        if (waitpid(child, &raw, WNOHANG) == child) {
+            run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+            break;
+        }
+        if (waited >= seconds * 100) {
+            kill(child, SIGKILL);
+            waitpid(child, &raw, 0);
+            break;
+        }
+        usleep(10000);
+    }
+    run.out = readFile(outName);
+    run.err = readFile(errName);
+    return run;
+}
+
+TEST_F(ScoreScreens, AHighScoreFileThatIsNoFileCountsAsMissingAndNothingWaits)
+{
+    struct NotAFile { const char* name; void (*make)(); };
+    const NotAFile cases[] = {
+        {"named pipe", [] { ASSERT_EQ(mkfifo("scr", 0644), 0); }},
+        {"link to a named pipe", [] { ASSERT_EQ(mkfifo("pipe", 0644), 0); ASSERT_EQ(symlink("pipe", "scr"), 0); }},
+        {"folder", [] { ASSERT_EQ(mkdir("scr", 0755), 0); }},
+    };
+    for (const NotAFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakeReset();
+        enterTempDir("notafile");
+        std::string logDir = makeTempDir("child-log");
+        c.make();
+        gs->score = 10;
+        formatScore(*gs);
+        gs->timeLeft = 0;
+        presses({BUTTON_START, BUTTON_START});
+        ChildRun run = inChild(logDir, false, 20, [&] {
+            showLevelFinished(*gs);
+            showGameOver(*gs);
+            const int levelFinishedFrames = SLIDE_IN + 1 + SLIDE_OUT;
+            fprintf(stderr, "shown %s\n", textsOf(framesOfLog()[levelFinishedFrames + SLIDE_IN])[2].text.c_str());
+        });
+        ASSERT_EQ(run.status, 0) << "the screens did not end: " << run.err;
+        // Both screens said so and went on with 0; nothing was written.
+        EXPECT_EQ(run.out, std::string(MESSAGE) + MESSAGE);
+        const std::string notRead = "The high score file \"scr\" is not a regular file; it is not read.\n";
+        const std::string notSaved = "The high score could not be saved: \"scr\" is not a regular file\n";
+        EXPECT_EQ(run.err, notRead + notRead + notSaved + "shown 0\n");
+        struct stat st;
+        ASSERT_EQ(stat("scr", &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode));
+        EXPECT_FALSE(exists("scr.new"));
     }
 }
