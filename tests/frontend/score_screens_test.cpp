@@ -207,12 +207,9 @@ TEST_F(ScoreScreens, AFailedRewriteKeepsTheOldHighScoreAndSaysSo)
         {"temporary name taken by a folder", [] { mkdir("scr.new", 0755); }, false},
         {"scr is a folder", [] { unlink("scr"); mkdir("scr", 0755); writeFile("scr/keep", "1200\n"); }, true},
         {"disk full while writing", [] { ASSERT_EQ(symlink("/dev/full", "scr.new"), 0); }, true},
-        {"read-only folder", [] { chmod(".", 0555); }, true},
     };
     for (const SaveFailure& c : cases) {
         SCOPED_TRACE(c.name);
-        // The owner of everything can write into a read-only folder.
-        if (std::string(c.name) == "read-only folder" && geteuid() == 0) continue;
         fakeReset();
         enterTempDir("savefail");
         writeFile("scr", "1200\n");
@@ -239,6 +236,69 @@ TEST_F(ScoreScreens, AFailedRewriteKeepsTheOldHighScoreAndSaysSo)
         // The game goes on: the panel still slides out.
         EXPECT_EQ(flips(), SLIDE_IN + 1 + SLIDE_OUT);
     }
+}
+
+static mode_t modeOf(const std::string& name)
+{
+    struct stat st;
+    return stat(name.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+static bool isLink(const std::string& name)
+{
+    struct stat st;
+    return lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// A game over that beats the stored 1200 with 5000.
+static void beatTwelveHundred(GameState& gs)
+{
+    gs.score = 5000;
+    formatScore(gs);
+    fakePush(EVENT_BUTTON_DOWN, BUTTON_START);
+}
+
+TEST_F(ScoreScreens, ANewHighScoreKeepsTheFilesModeAndGoesThroughALinkToItsTarget)
+{
+    enterTempDir("keep");
+    ASSERT_EQ(mkdir("shared", 0755), 0);
+    writeFile("shared/scores", "1200\n");
+    ASSERT_EQ(chmod("shared/scores", 0640), 0);
+    ASSERT_EQ(symlink("shared/scores", "scr"), 0);
+    beatTwelveHundred(*gs);
+    testing::internal::CaptureStderr();
+    showGameOver(*gs);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(isLink("scr")) << "the link was replaced by a file";
+    EXPECT_EQ(readFile("shared/scores"), "5000\n");
+    EXPECT_EQ(modeOf("shared/scores"), 0640u);
+    EXPECT_FALSE(exists("scr.new"));
+    EXPECT_FALSE(exists("shared/scores.new"));
+
+    // A plain file keeps its mode as well.
+    fakeReset();
+    enterTempDir("mode");
+    writeFile("scr", "1200\n");
+    ASSERT_EQ(chmod("scr", 0600), 0);
+    beatTwelveHundred(*gs);
+    showGameOver(*gs);
+    EXPECT_EQ(readFile("scr"), "5000\n");
+    EXPECT_EQ(modeOf("scr"), 0600u);
+}
+
+TEST_F(ScoreScreens, ALinkToAFileNotYetMadeMakesItWhereItPoints)
+{
+    enterTempDir("dangling");
+    ASSERT_EQ(mkdir("shared", 0755), 0);
+    ASSERT_EQ(symlink("shared/scores", "scr"), 0);
+    gs->score = 300;
+    formatScore(*gs);
+    presses({BUTTON_START});
+    testing::internal::CaptureStdout();
+    showGameOver(*gs);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), MESSAGE);
+    EXPECT_TRUE(isLink("scr"));
+    EXPECT_EQ(readFile("shared/scores"), "300\n");
 }
 
 // What a screen run in a child process printed, and how the child ended.
@@ -291,6 +351,33 @@ static ChildRun inChild(const std::string& logDir, bool unprivileged, int second
     run.out = readFile(outName);
     run.err = readFile(errName);
     return run;
+}
+
+TEST_F(ScoreScreens, AFolderNotOursToWriteInStillGetsItsHighScoreFileRewritten)
+{
+    // Root writes into any folder, so the player here is "nobody": the
+    // folder is root's, the file is the player's.
+    enterTempDir("shared-install");
+    std::string dir = folders.back();
+    std::string logDir = makeTempDir("child-log");
+    writeFile("scr", "1200\n");
+    ASSERT_EQ(chmod("scr", 0664), 0);
+    if (geteuid() == 0) {
+        struct passwd* nobody = getpwnam("nobody");
+        if (!nobody) GTEST_SKIP() << "this machine has no user \"nobody\" to play unprivileged";
+        ASSERT_EQ(chown("scr", nobody->pw_uid, nobody->pw_gid), 0);
+    } else {
+        ASSERT_EQ(chmod(".", 0555), 0);
+    }
+    beatTwelveHundred(*gs);
+    ChildRun run = inChild(logDir, true, 20, [&] { showGameOver(*gs); });
+    chmod(".", 0755);
+    if (run.status == 77) GTEST_SKIP() << "could not become the user \"nobody\"";
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readFile("scr"), "5000\n");
+    EXPECT_EQ(modeOf("scr"), 0664u);
+    EXPECT_FALSE(exists("scr.new"));
 }
 
 TEST_F(ScoreScreens, AHighScoreFileThatIsNoFileCountsAsMissingAndNothingWaits)
