@@ -111,6 +111,13 @@ if(KAVRIN_TESTS)
   add_test(NAME launcher_player_folder
     COMMAND bash ${KAVRIN_INSTALL_TESTS}/launcher_test.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(launcher_player_folder PROPERTIES TIMEOUT 300)
+  add_test(NAME launcher_keeps_the_score
+    COMMAND bash ${KAVRIN_INSTALL_TESTS}/launcher_score.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(launcher_keeps_the_score PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+  add_test(NAME debian_package
+    COMMAND bash ${KAVRIN_INSTALL_TESTS}/package_test.sh ${CMAKE_BINARY_DIR}
+            ${KAVRIN_INSTALL_TESTS}/installed_files.txt ${PROJECT_VERSION})
+  set_tests_properties(debian_package PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
   add_test(NAME mkicon_sharp_icons
     COMMAND bash ${CMAKE_SOURCE_DIR}/tools/mkicon/tests/check.sh $<TARGET_FILE:mkicon>
             ${KAVRIN_ICON_SOURCE} ${CMAKE_CURRENT_BINARY_DIR}/mkicon-test)
