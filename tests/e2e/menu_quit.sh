@@ -62,21 +62,16 @@ poll() {
     return 1
 }
 
-# A display number that no other server holds; if one is taken between
-# the look and the start, the server dies and the next number is tried.
+# The server picks a free display itself and writes its number when it is
+# ready: choosing one by looking at the lock files raced with other tests,
+# which then found someone else's server under that number and lost it.
+DISPLAY_FILE="$LOG_DIR/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$DISPLAY_FILE" >"$LOG_DIR/xvfb.log" 2>&1 &
+XVFB_PID=$!
 DISPLAY_NUMBER=""
-for n in $(seq 91 160); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$LOG_DIR/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    if poll 10 env DISPLAY=":$n" xdotool getdisplaygeometry; then
-        DISPLAY_NUMBER=$n
-        break
-    fi
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
-    XVFB_PID=""
-done
+if poll 10 test -s "$DISPLAY_FILE"; then
+    DISPLAY_NUMBER=$(head -n 1 "$DISPLAY_FILE")
+fi
 [ -n "$DISPLAY_NUMBER" ] || fail "no X server could be started"
 export DISPLAY=":$DISPLAY_NUMBER"
 
