@@ -3,7 +3,43 @@
 #undef NDEBUG
 #include <cassert>
 #include <cstdlib>
+#include <cstring>
 #include "font/sfont.h"
+#include "platform/sdl_drawing.h"
+
+// Every glyph is also kept as an image of its own, cut from the font image
+// with the font's key and run-length encoded. Drawing a glyph as part of the
+// font image makes SDL test each pixel against the key (the run-length
+// encoding cannot help there: it would have to walk every row from the
+// image's left edge to the glyph); the glyph's own image copies only its
+// opaque runs. The pixels drawn are the same. A font whose glyphs cannot be
+// cut (not 8 bits, no room in the table) is drawn from its image.
+namespace {
+struct GlyphImages {
+    const BitmapFont* font;
+    SDL_Surface* glyph[256];
+    int offset[256];   // where the glyph's image starts right of its copied area
+};
+GlyphImages glyphTable[4];
+
+GlyphImages* glyphsOf(const BitmapFont* font)
+{
+    for (GlyphImages& g : glyphTable)
+        if (g.font == font) return &g;
+    return nullptr;
+}
+
+void dropGlyphs(const BitmapFont* font)
+{
+    GlyphImages* g = glyphsOf(font);
+    if (!g) return;
+    for (SDL_Surface*& s : g->glyph) {
+        SDL_FreeSurface(s);
+        s = nullptr;
+    }
+    g->font = nullptr;
+}
+}  // namespace
 
 Uint32 GetPixel(SDL_Surface* Surface, Sint32 X, Sint32 Y)
 {
@@ -30,6 +66,44 @@ Uint32 GetPixel(SDL_Surface* Surface, Sint32 X, Sint32 Y)
     }
 }
 
+static bool hasGlyph(const BitmapFont* font, int c, int* index);
+
+// The area DrawText copies for a glyph, clipped to the image as SDL clips a
+// source rectangle.
+static void cutGlyphs(const BitmapFont* font, Uint32 key)
+{
+    SDL_Surface* image = font->image;
+    GlyphImages* g = glyphsOf(nullptr);
+    if (!g || image->format->BitsPerPixel != 8 || !image->format->palette) return;
+    g->font = font;
+    const int* s = font->spans;
+    SDL_LockSurface(image);
+    for (int c = 0; c < 256; c++) {
+        int index;
+        if (!hasGlyph(font, c, &index)) continue;
+        int left = (s[index] + s[index - 1]) / 2;
+        int right = (s[index + 2] + s[index + 1]) / 2;
+        int x0 = left < 0 ? 0 : left, x1 = right > image->w ? image->w : right;
+        int w = x1 - x0, h = image->h - 1;
+        if (w <= 0 || h <= 0) continue;
+        SDL_Surface* glyph = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 8, 0, 0, 0, 0);
+        if (!glyph) continue;
+        SDL_SetColors(glyph, image->format->palette->colors, 0, image->format->palette->ncolors);
+        for (int y = 0; y < h; y++)
+            memcpy((Uint8*)glyph->pixels + y * glyph->pitch, (Uint8*)image->pixels + (y + 1) * image->pitch + x0,
+                   (size_t)w);
+        SDL_SetColorKey(glyph, SDL_SRCCOLORKEY, key);
+        SDL_Surface* encoded = SDL_ConvertSurface(glyph, glyph->format, SDL_SRCCOLORKEY | SDL_RLEACCEL);
+        if (encoded) {
+            SDL_FreeSurface(glyph);
+            glyph = encoded;
+        }
+        g->glyph[c] = glyph;
+        g->offset[c] = x0 - left;
+    }
+    SDL_UnlockSurface(image);
+}
+
 BitmapFont* CreateFont(SDL_Surface* image)
 {
     if (!image) return nullptr;
@@ -54,6 +128,7 @@ BitmapFont* CreateFont(SDL_Surface* image)
     Uint32 key = GetPixel(image, 0, image->h - 1);
     SDL_UnlockSurface(image);
     SDL_SetColorKey(image, SDL_SRCCOLORKEY, key);
+    cutGlyphs(font, key);
     return font;
 }
 
@@ -73,6 +148,7 @@ void DrawText(SDL_Surface* dest, const BitmapFont* font, int x, int y, const cha
 {
     if (!text || !font) return;
     const int* s = font->spans;
+    const GlyphImages* glyphs = glyphsOf(font);
     int pen = x;
     for (const unsigned char* p = (const unsigned char*)text; *p && pen <= dest->w; p++) {
         int index;
@@ -90,7 +166,10 @@ void DrawText(SDL_Surface* dest, const BitmapFont* font, int x, int y, const cha
         SDL_Rect target;
         target.x = (Sint16)(int)((float)pen + (float)(s[index] - s[index - 1]) / -2.0f);
         target.y = (Sint16)y;
-        SDL_BlitSurface(font->image, &source, dest, &target);
+        if (glyphs && glyphs->glyph[*p])
+            blitWhole(glyphs->glyph[*p], target.x + glyphs->offset[*p], target.y, dest);
+        else if (!glyphs)
+            SDL_BlitSurface(font->image, &source, dest, &target);
         pen += s[index + 1] - s[index];
     }
 }
@@ -119,6 +198,7 @@ void DrawTextCentred(SDL_Surface* dest, const BitmapFont* font, int y, const cha
 void FreeFont(BitmapFont* font)
 {
     if (!font) return;
+    dropGlyphs(font);
     SDL_FreeSurface(font->image);
     free(font);
 }

@@ -4,6 +4,7 @@
 #include "platform/palette.h"
 #include "platform/event_map.h"
 #include "platform/bmp_header.h"
+#include "platform/sdl_drawing.h"
 
 static FakePlatform state;
 static SDL_Surface* screen = nullptr;
@@ -81,10 +82,16 @@ SDL_Surface* fakeMakeImage(int w, int h, int index)
     return s;
 }
 
-void platformSetWhiteKey(SDL_Surface* image)
+SDL_Surface* platformSetWhiteKey(SDL_Surface* image)
 {
-    if (!image) return;
-    SDL_SetColorKey(image, SDL_SRCCOLORKEY, SDL_MapRGB(image->format, 255, 255, 255));
+    SDL_Surface* prepared = prepareWhiteKeyed(image);
+    auto it = state.imageNames.find(image);
+    if (prepared != image && it != state.imageNames.end()) {
+        std::string name = it->second;
+        state.imageNames.erase(it);
+        state.imageNames[prepared] = name;
+    }
+    return prepared;
 }
 
 void platformHideCursor() {}
@@ -92,22 +99,21 @@ void platformHideCursor() {}
 void platformBlit(SDL_Surface* image, int x, int y)
 {
     if (!image) return;
-    FakeCall call{CALL_BLIT, image, x, y, 0, 0, ""};
+    // The bench counts this layer's work as the frame's: with the log off it
+    // adds nothing to what the real layer does.
     if (state.recording) {
+        FakeCall call{CALL_BLIT, image, x, y, 0, 0, ""};
         auto it = state.imageNames.find(image);
         if (it != state.imageNames.end()) call.text = it->second;
+        state.log.push_back(call);
     }
-    record(call);
-    SDL_Rect dest;
-    dest.x = (Sint16)x;
-    dest.y = (Sint16)y;
-    SDL_BlitSurface(image, nullptr, platformScreen(), &dest);
+    blitWhole(image, x, y, platformScreen());
 }
 
 void platformFill(uint32_t colour)
 {
     record(FakeCall{CALL_FILL, nullptr, 0, 0, (int)colour, 0, ""});
-    SDL_FillRect(platformScreen(), nullptr, colour);
+    fillWhole(platformScreen(), colour);
 }
 
 void platformFlip()

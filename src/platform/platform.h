@@ -30,7 +30,10 @@ SDL_Surface* platformScreen();
 SDL_Surface* platformLoadImage(const char* name);
 // Font image: loaded the same way, but silently (the font has its own message).
 SDL_Surface* platformLoadFontImage(const char* name);
-void platformSetWhiteKey(SDL_Surface* image);
+// Makes pure white transparent in a loaded image and prepares it for quick
+// drawing; answers the image to draw from now on (it may be a new one: the
+// old handle is then gone). A null image answers null.
+[[nodiscard]] SDL_Surface* platformSetWhiteKey(SDL_Surface* image);
 void platformHideCursor();
 
 // Drawing onto the screen. A null image draws nothing.

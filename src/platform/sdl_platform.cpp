@@ -7,6 +7,7 @@
 #include "platform/palette.h"
 #include "platform/event_map.h"
 #include "platform/bmp_header.h"
+#include "platform/sdl_drawing.h"
 
 static SDL_Surface* screen = nullptr;
 static int desktopWidth = 0, desktopHeight = 0;
@@ -78,26 +79,19 @@ SDL_Surface* platformLoadImage(const char* name)
     return image;
 }
 
-void platformSetWhiteKey(SDL_Surface* image)
-{
-    if (!image) return;
-    SDL_SetColorKey(image, SDL_SRCCOLORKEY, SDL_MapRGB(image->format, 255, 255, 255));
-}
+SDL_Surface* platformSetWhiteKey(SDL_Surface* image) { return prepareWhiteKeyed(image); }
 
 void platformHideCursor() { SDL_ShowCursor(SDL_DISABLE); }
 
 void platformBlit(SDL_Surface* image, int x, int y)
 {
     if (!image || !screen) return;
-    SDL_Rect dest;
-    dest.x = (Sint16)x;
-    dest.y = (Sint16)y;
-    SDL_BlitSurface(image, nullptr, screen, &dest);
+    blitWhole(image, x, y, screen);
 }
 
 void platformFill(uint32_t colour)
 {
-    if (screen) SDL_FillRect(screen, nullptr, colour);
+    if (screen) fillWhole(screen, colour);
 }
 
 void platformFlip()

@@ -51,15 +51,15 @@ void loadImages()
 
     // A missing image leaves its slot empty and gets no key.
     for (int n = 0; n < TILE_IMAGE_SLOTS; n++)
-        if (isTileSlot(n)) platformSetWhiteKey(TileImages[n]);
+        if (isTileSlot(n)) TileImages[n] = platformSetWhiteKey(TileImages[n]);
     // 165 is loaded but never keyed: it is never drawn either.
-    for (int n = 150; n <= 164; n++) platformSetWhiteKey(SpriteImages[n]);
-    platformSetWhiteKey(SpriteImages[166]);
-    platformSetWhiteKey(SpriteImages[167]);
-    for (int n = 170; n <= 179; n++) platformSetWhiteKey(SpriteImages[n]);
-    platformSetWhiteKey(SpriteImages[99]);
-    platformSetWhiteKey(SpriteImages[98]);
-    for (int n = 100; n <= 146; n++) platformSetWhiteKey(SpriteImages[n]);
+    for (int n = 150; n <= 164; n++) SpriteImages[n] = platformSetWhiteKey(SpriteImages[n]);
+    SpriteImages[166] = platformSetWhiteKey(SpriteImages[166]);
+    SpriteImages[167] = platformSetWhiteKey(SpriteImages[167]);
+    for (int n = 170; n <= 179; n++) SpriteImages[n] = platformSetWhiteKey(SpriteImages[n]);
+    SpriteImages[99] = platformSetWhiteKey(SpriteImages[99]);
+    SpriteImages[98] = platformSetWhiteKey(SpriteImages[98]);
+    for (int n = 100; n <= 146; n++) SpriteImages[n] = platformSetWhiteKey(SpriteImages[n]);
 }
 
 int initVideo()

@@ -13,12 +13,6 @@ static bool insideMap(int level, int row, int column)
            column >= 0 && column < LEVEL_COLUMNS;
 }
 
-int mapCell(int level, int row, int column)
-{
-    if (!insideMap(level, row, column)) return 0;
-    return LevelMaps[level * LEVEL_CELLS + row * LEVEL_COLUMNS + column];
-}
-
 void setMapCell(int level, int row, int column, int code)
 {
     if (!insideMap(level, row, column)) return;
@@ -39,19 +33,6 @@ int isEnemySolid(int code)
 }
 
 int isLadder(int code) { return code == TILE_LADDER || code == TILE_LADDER_TOP; }
-
-int isCannon(int code)
-{
-    return code == TILE_CANNON_RANDOM_H || code == TILE_CANNON_RANDOM_V ||
-           code == TILE_CANNON_STEADY_H || code == TILE_CANNON_STEADY_V;
-}
-
-int isPathMarker(int code) { return code >= TILE_PATH_SIZE1 && code <= TILE_PATH_START; }
-
-int isForeground(int code)
-{
-    return isCannon(code) || code == TILE_FOREGROUND_FIRST || code == TILE_FOREGROUND_LAST;
-}
 
 int isPadTile(int code) { return code >= TILE_PAD_PIECE_LEFT && code <= TILE_PAD_PIECE_RIGHT; }
 

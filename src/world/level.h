@@ -57,8 +57,14 @@ enum {
 extern uint16_t LevelMaps[(LEVEL_COUNT + 1) * LEVEL_CELLS];
 
 // Every map read goes through here: outside the map there are no cells, and
-// the answer is 0 (empty).
-int mapCell(int level, int row, int column);
+// the answer is 0 (empty). Inline, since the tile window alone reads some
+// three hundred cells a frame.
+inline int mapCell(int level, int row, int column)
+{
+    if (level < 0 || level > LEVEL_COUNT || row < 0 || row >= LEVEL_ROWS || column < 0 || column >= LEVEL_COLUMNS)
+        return 0;
+    return LevelMaps[level * LEVEL_CELLS + row * LEVEL_COLUMNS + column];
+}
 // Writes outside the map are ignored.
 void setMapCell(int level, int row, int column, int code);
 
@@ -67,9 +73,17 @@ int isHeroSolid(int code);      // blocks the hero from every side
 int isOneWay(int code);         // ground only from above
 int isEnemySolid(int code);     // blocks enemies (and catches checkpoint flags)
 int isLadder(int code);
-int isCannon(int code);
-int isPathMarker(int code);
-int isForeground(int code);     // drawn after the hero
+inline int isCannon(int code)
+{
+    return code == TILE_CANNON_RANDOM_H || code == TILE_CANNON_RANDOM_V || code == TILE_CANNON_STEADY_H ||
+           code == TILE_CANNON_STEADY_V;
+}
+inline int isPathMarker(int code) { return code >= TILE_PATH_SIZE1 && code <= TILE_PATH_START; }
+// Drawn after the hero.
+inline int isForeground(int code)
+{
+    return isCannon(code) || code == TILE_FOREGROUND_FIRST || code == TILE_FOREGROUND_LAST;
+}
 int isPadTile(int code);
 
 void loadLevel(const char* name, int level);

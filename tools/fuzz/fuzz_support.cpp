@@ -93,8 +93,8 @@ void fuzzSetUpGame()
     // target does that).
     for (int n = 0; n < TILE_IMAGE_SLOTS; n++) TileImages[n] = fakeMakeImage(2, 2, n + 1);
     for (int n = 98; n < SPRITE_IMAGE_SLOTS; n++) SpriteImages[n] = fakeMakeImage(2, 2, n % 200 + 1);
-    for (int n = 0; n < TILE_IMAGE_SLOTS; n++) platformSetWhiteKey(TileImages[n]);
-    for (int n = 98; n < SPRITE_IMAGE_SLOTS; n++) platformSetWhiteKey(SpriteImages[n]);
+    for (int n = 0; n < TILE_IMAGE_SLOTS; n++) TileImages[n] = platformSetWhiteKey(TileImages[n]);
+    for (int n = 98; n < SPRITE_IMAGE_SLOTS; n++) SpriteImages[n] = platformSetWhiteKey(SpriteImages[n]);
     if (!gameFont) gameFont = CreateFont(makeFontImage());
     // Levels without a file of their own read as empty maps, quietly.
     for (int level = 1; level <= LEVEL_COUNT; level++) {

@@ -12,7 +12,7 @@ KAVRIN_FUZZ_TARGET(image)
     fuzzWriteFile("image.bmp", data, size);
     SDL_Surface* image = platformLoadImage("image.bmp");
     if (!image) return 0;
-    platformSetWhiteKey(image);
+    image = platformSetWhiteKey(image);
     int w = image->w, h = image->h;
     const int xs[] = {-w, -w + 1, -1, 0, 1, 320 - w, 319, 320, -32768, 32767};
     const int ys[] = {-h, -h + 1, -1, 0, 1, 200 - h, 199, 200, -32768, 32767};
