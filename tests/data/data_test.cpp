@@ -469,11 +469,13 @@ TEST(GameFolder, TheGameStartsWithoutMissingFiles)
     std::string dir = makeTempDir("startup");
     std::string out = dir + "/out.txt", err = dir + "/err.txt";
     std::string cmd = std::string("cd '") + GAME_DIR +
-                      "' && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 2 3 '" KAVRIN_BINARY "' >'" + out +
+                      "' && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 20 4 '" KAVRIN_BINARY "' >'" + out +
                       "' 2>'" + err + "'";
     int raw = system(cmd.c_str());
-    // It waits in the menu until the timeout kills it (124); an earlier end
-    // is a start-up failure.
+    // It waits in the menu until the timeout stops it (124); an earlier end
+    // is a start-up failure. The grace after the stop is long because a
+    // loaded machine (or a sanitizer build) may still be loading the music
+    // when the stop arrives, and the game only answers it from the menu.
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 124) << readFile(out) << readFile(err);
     std::string errText = readFile(err), outText = readFile(out);
