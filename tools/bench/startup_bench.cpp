@@ -34,13 +34,24 @@ long long now()
     return t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
-enum Part { SDL_INIT, VIDEO_MODE, LOAD_BMP, CONVERT, OPEN_AUDIO, LOAD_MUSIC, LOAD_WAV, PLAY_MUSIC, FLIP, PARTS };
+// The main thread's processor time: on a busy machine the wall clock also
+// counts the time other programs ran; this does not (nor does it count the
+// libraries' own threads, such as the mixer's).
+long long cpu()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+enum Part { SDL_INIT, VIDEO_MODE, LOAD_BMP, CONVERT, OPEN_AUDIO, LOAD_MUSIC, LOAD_WAV, PLAY_MUSIC, FLIP, OTHER_SDL, PARTS };
 const char* PART_NAMES[PARTS] = {"SDL_Init", "SDL_SetVideoMode", "SDL_LoadBMP_RW (images, font)",
                                  "SDL_ConvertSurface (image preparation)", "Mix_OpenAudio",
                                  "Mix_LoadMUS (7 music tracks)", "Mix_LoadWAV_RW (18 sounds)",
-                                 "Mix_PlayMusic (the title's track)", "SDL_Flip (the first picture)"};
-long long spent[PARTS];
-long long startedAt = 0, mainAt = 0;
+                                 "Mix_PlayMusic (the title's track)", "SDL_Flip (the first picture)",
+                                 "SDL_JoystickOpen, SDL_PollEvent, SDL_ShowCursor"};
+long long spent[PARTS], spentCpu[PARTS];
+long long startedAt = 0, mainAt = 0, mainCpu = 0;
 bool child = false;
 
 template <typename F>
@@ -59,9 +70,13 @@ F real(const char* name)
 
 struct Timer {
     Part part;
-    long long begun;
-    explicit Timer(Part p) : part(p), begun(now()) {}
-    ~Timer() { spent[part] += now() - begun; }
+    long long begun, begunCpu;
+    explicit Timer(Part p) : part(p), begun(now()), begunCpu(cpu()) {}
+    ~Timer()
+    {
+        spent[part] += now() - begun;
+        spentCpu[part] += cpu() - begunCpu;
+    }
 };
 
 }  // namespace
@@ -115,17 +130,36 @@ int Mix_PlayMusic(Mix_Music* music, int loops)
     Timer t(PLAY_MUSIC);
     return f(music, loops);
 }
+SDL_Joystick* SDL_JoystickOpen(int index)
+{
+    static auto f = real<SDL_Joystick* (*)(int)>("SDL_JoystickOpen");
+    Timer t(OTHER_SDL);
+    return f(index);
+}
+int SDL_PollEvent(SDL_Event* event)
+{
+    static auto f = real<int (*)(SDL_Event*)>("SDL_PollEvent");
+    Timer t(OTHER_SDL);
+    return f(event);
+}
+int SDL_ShowCursor(int toggle)
+{
+    static auto f = real<int (*)(int)>("SDL_ShowCursor");
+    Timer t(OTHER_SDL);
+    return f(toggle);
+}
 // The first flip of the title is the first picture: the run ends there.
 int SDL_Flip(SDL_Surface* screen)
 {
     static auto f = real<int (*)(SDL_Surface*)>("SDL_Flip");
-    long long begun = now();
+    long long begun = now(), begunCpu = cpu();
     int answer = f(screen);
     if (child) {
-        long long end = now();
+        long long end = now(), endCpu = cpu();
         spent[FLIP] += end - begun;
-        printf("%lld %lld", end - startedAt, mainAt - startedAt);
-        for (long long s : spent) printf(" %lld", s);
+        spentCpu[FLIP] += endCpu - begunCpu;
+        printf("%lld %lld %lld", end - startedAt, mainAt - startedAt, endCpu - mainCpu);
+        for (int part = 0; part < PARTS; part++) printf(" %lld %lld", spent[part], spentCpu[part]);
         printf("\n");
         fflush(stdout);
         _exit(0);
@@ -141,6 +175,7 @@ static double ms(long long ns) { return ns / 1e6; }
 int main(int argc, char** argv)
 {
     mainAt = now();
+    mainCpu = cpu();
     if (argc == 4 && strcmp(argv[1], "--child") == 0) {
         child = true;
         startedAt = atoll(argv[2]);
@@ -185,7 +220,7 @@ int main(int argc, char** argv)
             values.push_back(v);
             p = end;
         }
-        if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0 || values.size() != 2 + PARTS) {
+        if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0 || values.size() != 3 + 2 * PARTS) {
             fprintf(stderr, "kavrin-startup: run %d failed (status %d)\n", run + 1, raw);
             return 1;
         }
@@ -197,14 +232,18 @@ int main(int argc, char** argv)
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    long long total = median(0), libraries = 0;
+    long long total = median(0), libraries = 0, librariesCpu = 0;
     printf("start to first title picture: %.1f ms (median of %d runs)\n", ms(total), runs);
-    printf("  %-40s %8.1f ms\n", "before main (loading, linking)", ms(median(1)));
+    printf("  %-50s %9s %9s\n", "", "wall ms", "cpu ms");
+    printf("  %-50s %9.1f\n", "before main (loading, linking)", ms(median(1)));
     for (int part = 0; part < PARTS; part++) {
-        printf("  %-40s %8.1f ms\n", PART_NAMES[part], ms(median(2 + part)));
-        libraries += median(2 + part);
+        printf("  %-50s %9.1f %9.1f\n", PART_NAMES[part], ms(median(3 + 2 * part)), ms(median(4 + 2 * part)));
+        libraries += median(3 + 2 * part);
+        librariesCpu += median(4 + 2 * part);
     }
     // The game's own share, from the medians: an estimate, not a median.
-    printf("  %-40s %8.1f ms\n", "the game's own work (the rest)", ms(total - median(1) - libraries));
+    // Its processor time is the main thread's from main on, less the calls.
+    printf("  %-50s %9.1f %9.1f\n", "the game's own work (the rest)", ms(total - median(1) - libraries),
+           ms(median(2) - librariesCpu));
     return 0;
 }
