@@ -11,7 +11,6 @@
 
 static SDL_Surface* screen = nullptr;
 static int desktopWidth = 0, desktopHeight = 0;
-static bool fullScreen = true;
 static EventMapState eventMap;
 // Events from one SDL event wait here until the game takes them one by one.
 static InputEvent pending[MAX_MAPPED_EVENTS];
@@ -115,8 +114,7 @@ uint32_t platformTicks() { return SDL_GetTicks(); }
 static void toggleFullScreen()
 {
     if (!screen || !SDL_WM_ToggleFullScreen(screen)) return;
-    fullScreen = !fullScreen;
-    if (fullScreen) return;
+    if (screen->flags & SDL_FULLSCREEN) return;
     void* (*getWindow)() = (void* (*)())dlsym(RTLD_DEFAULT, "SDL12COMPAT_GetWindow");
     void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
     if (!getWindow || !sdl2) return;
