@@ -73,6 +73,9 @@ static bool hasGlyph(const BitmapFont* font, int c, int* index);
 static void cutGlyphs(const BitmapFont* font, Uint32 key)
 {
     SDL_Surface* image = font->image;
+    // A font let go without FreeFont may have left its glyphs under this
+    // address; they are not this font's.
+    dropGlyphs(font);
     GlyphImages* g = glyphsOf(nullptr);
     if (!g || image->format->BitsPerPixel != 8 || !image->format->palette) return;
     g->font = font;
