@@ -23,9 +23,10 @@ bool bmpHeaderWithinLimits(SDL_RWops* stream)
     unsigned char bytes[READ_SIZE];
     size_t have = 0;
     while (have < sizeof bytes) {
-        size_t got = SDL_RWread(stream, bytes + have, 1, (int)(sizeof bytes - have));
-        if (got == 0) break;
-        have += got;
+        // A read error answers -1.
+        int got = SDL_RWread(stream, bytes + have, 1, (int)(sizeof bytes - have));
+        if (got <= 0) break;
+        have += (size_t)got;
     }
     if (SDL_RWseek(stream, 0, RW_SEEK_SET) != 0) return false;
     if (have < FILE_HEADER_SIZE + 4 || bytes[0] != 'B' || bytes[1] != 'M') return false;
