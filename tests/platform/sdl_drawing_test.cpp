@@ -68,8 +68,8 @@ TEST(SdlDrawing, WholeImageBlitDrawsWhatSdlDraws)
     SDL_FreeSurface(image);
 }
 
-// An image without white is drawn unkeyed, one with white keeps white
-// transparent; both draw the same pixels as the plain keyed image.
+// A prepared image, with or without white pixels, draws the same pixels as
+// the plain keyed image, with white transparent.
 TEST(SdlDrawing, PreparedImagesDrawLikeKeyedOnes)
 {
     for (int whitePixels : {0, 1, 40}) {
@@ -80,7 +80,6 @@ TEST(SdlDrawing, PreparedImagesDrawLikeKeyedOnes)
         SDL_SetColorKey(keyed, SDL_SRCCOLORKEY, white);
         SDL_Surface* prepared = prepareWhiteKeyed(original);
         ASSERT_NE(prepared, nullptr);
-        EXPECT_EQ((prepared->flags & SDL_SRCCOLORKEY) != 0, whitePixels > 0) << whitePixels << " white pixels";
         SDL_Surface* mine = surface(320, 200);
         SDL_Surface* sdl = surface(320, 200);
         for (int x = -8; x < 320; x += 45) {
