@@ -2,6 +2,7 @@
 #include <SDL/SDL.h>
 #include <unistd.h>
 #include <sys/stat.h>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include "shell/play_loop.h"
@@ -28,8 +29,12 @@ std::string makeTempDir(const char* tag)
 {
     static int counter = 0;
     if (tempDirs.empty()) atexit(removeTempDirs);
-    std::string dir = "/tmp/kavrin-test-" + std::to_string(getpid()) + "-" + tag + "-" + std::to_string(counter++);
-    mkdir(dir.c_str(), 0755);
+    // A folder left by a killed run with the same process number would hand
+    // its old files to this test, so the folder is always a new one.
+    std::string dir;
+    do {
+        dir = "/tmp/kavrin-test-" + std::to_string(getpid()) + "-" + tag + "-" + std::to_string(counter++);
+    } while (mkdir(dir.c_str(), 0755) != 0 && errno == EEXIST);
     tempDirs.push_back(dir);
     return dir;
 }
