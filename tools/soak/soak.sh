@@ -21,8 +21,9 @@ ln -s "$game"/* "$work/game/"
 rm -f "$work/game/scr" "$work/game/scr.new"
 echo 0 > "$work/game/scr"
 
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+# Given last, so they win over options inherited from the caller.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}halt_on_error=1:detect_leaks=1:abort_on_error=0"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}halt_on_error=1:print_stacktrace=1"
 
 # Player-like buttons for FRAMES frames: held directions (mostly right),
 # runs, jumps of every length, down (launch pads) and up (ladders), the
