@@ -16,6 +16,6 @@ set_target_properties(kavrin-map PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GAME_DIR}
 # Registered always: this file is read before the tests option is set, and
 # without enable_testing() the test is simply not used.
 add_test(NAME viewers_cli
-  COMMAND ${CMAKE_COMMAND} -DMAP=$<TARGET_FILE:kavrin-map> -DSHEET=$<TARGET_FILE:kavrin-sheet>
+  COMMAND ${CMAKE_COMMAND} -DRUN=${KAVRIN_RUN} -DMAP=$<TARGET_FILE:kavrin-map> -DSHEET=$<TARGET_FILE:kavrin-sheet>
           -DWORK=${CMAKE_BINARY_DIR}/viewers-test
           -P ${CMAKE_CURRENT_LIST_DIR}/viewers/tests/run.cmake)

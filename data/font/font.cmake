@@ -19,6 +19,6 @@ add_dependencies(gamedata font)
 # real font building is itself a check; broken sources must fail clearly.
 if(NOT DEFINED KAVRIN_TESTS OR KAVRIN_TESTS)
   add_test(NAME mkfont_bad
-    COMMAND ${CMAKE_COMMAND} -DMKFONT=$<TARGET_FILE:mkfont> -DFIXTURES=${KAVRIN_MKFONT_DIR}/tests
+    COMMAND ${CMAKE_COMMAND} -DRUN=${KAVRIN_RUN} -DMKFONT=$<TARGET_FILE:mkfont> -DFIXTURES=${KAVRIN_MKFONT_DIR}/tests
             -DOUT=${CMAKE_CURRENT_BINARY_DIR}/mkfont-test -P ${KAVRIN_MKFONT_DIR}/tests/check_bad.cmake)
 endif()

@@ -42,10 +42,10 @@ if(NOT DEFINED KAVRIN_TESTS OR KAVRIN_TESTS)
   set(fx ${KAVRIN_MKBMP_DIR}/tests)
   if(EXISTS ${fx}/check_good.cmake)
     add_test(NAME mkbmp_good
-      COMMAND ${CMAKE_COMMAND} -DMKBMP=$<TARGET_FILE:mkbmp> -DFIXTURES=${fx}
+      COMMAND ${CMAKE_COMMAND} -DRUN=${KAVRIN_RUN} -DMKBMP=$<TARGET_FILE:mkbmp> -DFIXTURES=${fx}
               -DOUT=${CMAKE_CURRENT_BINARY_DIR}/mkbmp-test -P ${fx}/check_good.cmake)
     add_test(NAME mkbmp_bad
-      COMMAND ${CMAKE_COMMAND} -DMKBMP=$<TARGET_FILE:mkbmp> -DFIXTURES=${fx}
+      COMMAND ${CMAKE_COMMAND} -DRUN=${KAVRIN_RUN} -DMKBMP=$<TARGET_FILE:mkbmp> -DFIXTURES=${fx}
               -DOUT=${CMAKE_CURRENT_BINARY_DIR}/mkbmp-test -P ${fx}/check_bad.cmake)
   endif()
 endif()

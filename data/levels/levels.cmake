@@ -32,6 +32,6 @@ add_dependencies(gamedata levels)
 # Registered always: this file is read before the tests option is set, and
 # without enable_testing() the test is simply not used.
 add_test(NAME mklevel_sources
-  COMMAND ${CMAKE_COMMAND} -DMKLEVEL=$<TARGET_FILE:mklevel>
+  COMMAND ${CMAKE_COMMAND} -DRUN=${KAVRIN_RUN} -DMKLEVEL=$<TARGET_FILE:mklevel>
           -DWORK=${CMAKE_BINARY_DIR}/mklevel-test
           -P ${CMAKE_CURRENT_LIST_DIR}/../../tools/mklevel/tests/run.cmake)

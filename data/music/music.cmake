@@ -41,7 +41,7 @@ add_test(NAME midicheck_catches_broken_files COMMAND midicheck --selftest)
 # A small score using every notation: mkmidi's output must pass the checker
 # with exactly the expected notes and loop length.
 add_test(NAME mkmidi_writes_every_notation
-  COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:mkmidi> -DCHECK=$<TARGET_FILE:midicheck>
+  COMMAND ${CMAKE_COMMAND} -DRUN=${KAVRIN_RUN} -DTOOL=$<TARGET_FILE:mkmidi> -DCHECK=$<TARGET_FILE:midicheck>
           -DINPUT=${KAVRIN_MKMIDI_DIR}/tests/good_features.txt
           -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/mkmidi_good_features.mid
           -P ${CMAKE_SOURCE_DIR}/tools/cmake/expect_ok.cmake)
@@ -50,7 +50,7 @@ file(GLOB KAVRIN_BAD_SCORES CONFIGURE_DEPENDS ${KAVRIN_MKMIDI_DIR}/tests/bad_*.t
 foreach(bad ${KAVRIN_BAD_SCORES})
   get_filename_component(name ${bad} NAME_WE)
   add_test(NAME mkmidi_rejects_${name}
-    COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:mkmidi> -DINPUT=${bad}
+    COMMAND ${CMAKE_COMMAND} -DRUN=${KAVRIN_RUN} -DTOOL=$<TARGET_FILE:mkmidi> -DINPUT=${bad}
             -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/mkmidi_${name}.mid
             -P ${CMAKE_SOURCE_DIR}/tools/cmake/expect_error.cmake)
 endforeach()

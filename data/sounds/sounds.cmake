@@ -46,7 +46,7 @@ file(GLOB KAVRIN_GOOD_RECIPES CONFIGURE_DEPENDS ${KAVRIN_MKWAV_DIR}/tests/good_*
 foreach(good ${KAVRIN_GOOD_RECIPES})
   get_filename_component(name ${good} NAME_WE)
   add_test(NAME mkwav_makes_${name}
-    COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:mkwav> -DCHECK=$<TARGET_FILE:wavcheck>
+    COMMAND ${CMAKE_COMMAND} -DRUN=${KAVRIN_RUN} -DTOOL=$<TARGET_FILE:mkwav> -DCHECK=$<TARGET_FILE:wavcheck>
             -DINPUT=${good} -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/mkwav_${name}.wav
             -P ${CMAKE_SOURCE_DIR}/tools/cmake/expect_ok.cmake)
 endforeach()
@@ -55,7 +55,7 @@ file(GLOB KAVRIN_BAD_RECIPES CONFIGURE_DEPENDS ${KAVRIN_MKWAV_DIR}/tests/bad_*.t
 foreach(bad ${KAVRIN_BAD_RECIPES})
   get_filename_component(name ${bad} NAME_WE)
   add_test(NAME mkwav_rejects_${name}
-    COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:mkwav> -DINPUT=${bad}
+    COMMAND ${CMAKE_COMMAND} -DRUN=${KAVRIN_RUN} -DTOOL=$<TARGET_FILE:mkwav> -DINPUT=${bad}
             -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/mkwav_${name}.wav
             -P ${CMAKE_SOURCE_DIR}/tools/cmake/expect_error.cmake)
 endforeach()

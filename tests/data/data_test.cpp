@@ -469,7 +469,7 @@ TEST(GameFolder, TheGameStartsWithoutMissingFiles)
     std::string dir = makeTempDir("startup");
     std::string out = dir + "/out.txt", err = dir + "/err.txt";
     std::string cmd = std::string("cd '") + GAME_DIR +
-                      "' && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 20 4 '" KAVRIN_BINARY "' >'" + out +
+                      "' && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 20 4 " KAVRIN_RUN "'" KAVRIN_BINARY "' >'" + out +
                       "' 2>'" + err + "'";
     int raw = system(cmd.c_str());
     // It waits in the menu until the timeout stops it (124); an earlier end

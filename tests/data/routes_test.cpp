@@ -64,7 +64,7 @@ Replay replay(int level)
         r.tail = "no route at " + route;
         return r;
     }
-    std::string cmd = "'" KAVRIN_SIM "' --dir '" GAME_DIR "' --level " + std::to_string(level) + " --input '" + route +
+    std::string cmd = KAVRIN_RUN "'" KAVRIN_SIM "' --dir '" GAME_DIR "' --level " + std::to_string(level) + " --input '" + route +
                       "' --trace --frames " + std::to_string(last + 300) + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

@@ -44,7 +44,7 @@ struct GameRun { int status; std::string out, err; };
 
 static GameRun runGame(const std::string& dir, const std::string& env)
 {
-    std::string cmd = "cd '" + dir + "' && env SDL_VIDEODRIVER=dummy " + env + " timeout -k 2 20 '" KAVRIN_BINARY "' >out.txt 2>err.txt";
+    std::string cmd = "cd '" + dir + "' && env SDL_VIDEODRIVER=dummy " + env + " timeout -k 2 20 " KAVRIN_RUN "'" KAVRIN_BINARY "' >out.txt 2>err.txt";
     int raw = system(cmd.c_str());
     GameRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -75,7 +75,7 @@ SimRun runSim(const std::string& dir, const std::string& args)
 {
     SimRun run;
     std::string out = dir + "/sim.out", err = dir + "/sim.err";
-    std::string command = std::string("'") + KAVRIN_SIM + "' " + args + " >'" + out + "' 2>'" + err + "'";
+    std::string command = std::string(KAVRIN_RUN "'") + KAVRIN_SIM + "' " + args + " >'" + out + "' 2>'" + err + "'";
     int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.out = slurp(out);

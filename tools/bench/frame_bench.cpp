@@ -6,7 +6,13 @@
 // Only the frames are counted (the loading is not).
 #include <cstdio>
 #include <unistd.h>
+#if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
+#else
+// Without valgrind's headers (the ARM build) the frames simply run.
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 #include "platform/fake_platform.h"
 #include "shell/game_state.h"
 #include "shell/resets.h"

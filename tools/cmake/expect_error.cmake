@@ -8,7 +8,7 @@ endif()
 list(GET expect_lines 0 expect)
 string(REGEX REPLACE "^# expect: " "" expect "${expect}")
 file(REMOVE ${OUTPUT})
-execute_process(COMMAND ${TOOL} ${INPUT} ${OUTPUT}
+execute_process(COMMAND ${RUN} ${TOOL} ${INPUT} ${OUTPUT}
   RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
 if(NOT rc STREQUAL "1")
   message(FATAL_ERROR "expected exit code 1, got '${rc}'\nstderr: ${err}")

@@ -17,7 +17,7 @@ foreach(case ${cases})
   list(GET parts 2 what)
   set(out ${OUT}/${name}.bmp)
   file(WRITE ${out} "stale")
-  execute_process(COMMAND ${MKBMP} ${FIXTURES}/${name}.img ${out}
+  execute_process(COMMAND ${RUN} ${MKBMP} ${FIXTURES}/${name}.img ${out}
                   RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(rc EQUAL 0)
     message(FATAL_ERROR "${name}.img was accepted")

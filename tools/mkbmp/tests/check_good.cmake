@@ -3,7 +3,7 @@
 file(MAKE_DIRECTORY ${OUT})
 
 function(convert name)
-  execute_process(COMMAND ${MKBMP} ${FIXTURES}/${name}.img ${OUT}/${name}.bmp
+  execute_process(COMMAND ${RUN} ${MKBMP} ${FIXTURES}/${name}.img ${OUT}/${name}.bmp
                   RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "mkbmp failed on ${name}.img: ${err}")

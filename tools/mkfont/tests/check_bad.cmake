@@ -16,7 +16,7 @@ foreach(case ${cases})
   list(GET parts 2 what)
   set(out ${OUT}/${name}.bmp)
   file(REMOVE ${out})
-  execute_process(COMMAND ${MKFONT} ${FIXTURES}/${name}.txt ${out}
+  execute_process(COMMAND ${RUN} ${MKFONT} ${FIXTURES}/${name}.txt ${out}
                   RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(rc EQUAL 0)
     message(FATAL_ERROR "${name}.txt was accepted")

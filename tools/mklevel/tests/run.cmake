@@ -49,7 +49,7 @@ set(passes 0)
 function(expect name text want_ok want_msg)
   file(WRITE ${WORK}/${name}.lvl "${text}")
   file(REMOVE ${WORK}/${name}.out)
-  execute_process(COMMAND ${MKLEVEL} ${WORK}/${name}.lvl ${WORK}/${name}.out
+  execute_process(COMMAND ${RUN} ${MKLEVEL} ${WORK}/${name}.lvl ${WORK}/${name}.out
     RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
   set(ok TRUE)
   if(want_ok AND NOT rc EQUAL 0)
@@ -194,7 +194,7 @@ make_map(t "${rows}")
 expect(platform_too_wide "${t}" FALSE "does not fit on the path")
 
 # --- usage ---------------------------------------------------------------
-execute_process(COMMAND ${MKLEVEL} RESULT_VARIABLE rc ERROR_VARIABLE err)
+execute_process(COMMAND ${RUN} ${MKLEVEL} RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(rc EQUAL 0 OR NOT err MATCHES "usage")
   message("FAIL usage: rc=${rc}")
   math(EXPR failures "${failures} + 1")

@@ -27,7 +27,7 @@ string(APPEND level "37 150 203 201 201 999 0 0 0 0 ${pad}0\n${ground_row}")
 file(WRITE ${WORK}/good "${level}")
 
 function(check name want_ok want_msg)
-  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${WORK}
+  execute_process(COMMAND ${RUN} ${ARGN} WORKING_DIRECTORY ${WORK}
     RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
   set(ok TRUE)
   if(want_ok AND NOT rc EQUAL 0)
