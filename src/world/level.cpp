@@ -69,12 +69,14 @@ void loadLevel(const char* name, int level)
     }
     // Words in a level file are at most four characters long; the buffer
     // holds more so that a longer number still reads as itself up to here.
+    // Its 15 digits need 64 bits: with a 32-bit long (ARM) strtol would
+    // saturate and the cell would differ between machines.
     char word[16];
     for (int row = 0; row < LEVEL_ROWS; row++) {
         for (int column = 0; column < LEVEL_COLUMNS; column++) {
             word[0] = 0;
             readWord(file, word, sizeof word);
-            setMapCell(level, row, column, (int)(strtol(word, nullptr, 10) & 0xFFFF));
+            setMapCell(level, row, column, (int)(strtoll(word, nullptr, 10) & 0xFFFF));
         }
     }
     fclose(file);
