@@ -139,7 +139,7 @@ std::map<long, std::string> picture(int level, const std::vector<long>& frames, 
         return sums;
     }
     long last = 0;
-    std::string cmd = "'" KAVRIN_SIM "' --dir '" GAME_DIR "' --level " + std::to_string(level) + " --input '" +
+    std::string cmd = KAVRIN_RUN "'" KAVRIN_SIM "' --dir '" GAME_DIR "' --level " + std::to_string(level) + " --input '" +
                       routeFile(level) + "'";
     for (long frame : frames) {
         cmd += " --shot " + std::to_string(frame) + " '" + dir.path + "/" + std::to_string(frame) + ".bmp'";
