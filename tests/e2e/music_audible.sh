@@ -3,8 +3,11 @@
 # run command starts it, and checks that the menu's music is heard.
 set -u
 game_dir="$1"
-# An emulator to start the game with, when it was built for another processor.
+# An emulator to start the game with, when it was built for another processor;
+# loading the music through it takes several times as long.
 run="${2:-}"
+seconds=8
+[ -n "$run" ] && seconds=30
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 . "$here/scripts/packages.sh"
 export_soundfont
@@ -13,7 +16,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 raw="$work/out.raw"
 cd "$game_dir"
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" timeout -k 2 8 $run ./kavrin >/dev/null 2>"$work/err.txt"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" timeout -k 2 "$seconds" $run ./kavrin >/dev/null 2>"$work/err.txt"
 if [ ! -s "$raw" ]; then
     echo "no sound was captured"; cat "$work/err.txt"; exit 1
 fi
