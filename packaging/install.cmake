@@ -121,5 +121,6 @@ if(KAVRIN_TESTS)
   add_test(NAME mkicon_sharp_icons
     COMMAND bash ${CMAKE_SOURCE_DIR}/tools/mkicon/tests/check.sh $<TARGET_FILE:mkicon>
             ${KAVRIN_ICON_SOURCE} ${CMAKE_CURRENT_BINARY_DIR}/mkicon-test)
-  set_tests_properties(mkicon_sharp_icons PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+  set_tests_properties(mkicon_sharp_icons PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60
+    ENVIRONMENT "KAVRIN_RUN=${KAVRIN_RUN}")
 endif()

@@ -10,6 +10,8 @@
 set -uo pipefail
 sim="$1"; game="$(cd "$2" && pwd)"; frames="$3"; shift 3
 levels=("$@")
+# KAVRIN_RUN (an emulator, when the simulator was built for another
+# processor) starts it.
 [ ${#levels[@]} -eq 0 ] && levels=($(seq 1 20))
 
 # The game folder's files, linked into a scratch folder: a game over that
@@ -88,7 +90,7 @@ for level in "${levels[@]}"; do
         seed=$((level * 1000 + run))
         where="level $level seed $seed"
         script "$seed" "$left" > "$work/input"
-        "$sim" --dir "$work/game" --level "$level" --frames "$left" --seed "$seed" --input "$work/input" \
+        ${KAVRIN_RUN:-} "$sim" --dir "$work/game" --level "$level" --frames "$left" --seed "$seed" --input "$work/input" \
             --trace --armour > "$work/trace" 2> "$work/stderr"
         code=$?
         if [ "$code" -ne 0 ] || grep -qE 'Sanitizer|runtime error' "$work/stderr"; then

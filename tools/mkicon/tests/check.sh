@@ -10,6 +10,7 @@ set -u
 MKICON=${1:?usage: check.sh <mkicon> <picture.bmp> <work folder>}
 PICTURE=${2:?}
 WORK=${3:?}
+# KAVRIN_RUN (an emulator, when mkicon was built for another processor) starts it.
 
 for tool in convert compare identify; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -30,7 +31,7 @@ differ() {
 }
 
 for size in 16 32 48 64 128 256; do
-    "$MKICON" "$PICTURE" 32 "$size" "$WORK/$size.png" || fail "mkicon failed for $size"
+    ${KAVRIN_RUN:-} "$MKICON" "$PICTURE" 32 "$size" "$WORK/$size.png" || fail "mkicon failed for $size"
     got=$(identify -format '%wx%h %[channels]' "$WORK/$size.png" 2>&1)
     case "$got" in
         "${size}x$size srgba"*) ;;
@@ -53,7 +54,7 @@ refuse() {
     local what=$1
     shift
     rm -f "$WORK/bad.png"
-    "$MKICON" "$@" "$WORK/bad.png" 2>"$WORK/err.txt"
+    ${KAVRIN_RUN:-} "$MKICON" "$@" "$WORK/bad.png" 2>"$WORK/err.txt"
     local rc=$?
     [ "$rc" -eq 1 ] || fail "$what: exit status $rc, not 1"
     grep -q '^mkicon: ' "$WORK/err.txt" || fail "$what: no message"
