@@ -468,9 +468,12 @@ TEST(GameFolder, TheGameStartsWithoutMissingFiles)
 {
     std::string dir = makeTempDir("startup");
     std::string out = dir + "/out.txt", err = dir + "/err.txt";
+    // Under an emulator loading takes many times as long.
+    const bool emulated = sizeof(KAVRIN_RUN) > 1;
+    std::string limits = emulated ? "-k 120 30" : "-k 20 4";
     std::string cmd = std::string("cd '") + GAME_DIR +
-                      "' && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 20 4 " KAVRIN_RUN "'" KAVRIN_BINARY "' >'" + out +
-                      "' 2>'" + err + "'";
+                      "' && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout " + limits + " " KAVRIN_RUN "'" KAVRIN_BINARY
+                      "' >'" + out + "' 2>'" + err + "'";
     int raw = system(cmd.c_str());
     // It waits in the menu until the timeout stops it (124); an earlier end
     // is a start-up failure. The grace after the stop is long because a
