@@ -14,50 +14,11 @@ set -u
 BUILD=${1:?usage: launcher_score.sh <build folder>}
 PREFIX=/usr
 
-for tool in Xvfb openbox xdotool; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
+. "$(dirname "$0")/../e2e/xwindow.sh"
+require_window_tools
 
 WORK=$(mktemp -d /tmp/kavrin-score.XXXXXX)
-XVFB_PID=""
-WM_PID=""
-GAME_PID=""
-cleanup() {
-    # Only the processes this script started, by their ids.
-    for pid in "$GAME_PID" "$WM_PID" "$XVFB_PID"; do
-        if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-            kill "$pid" 2>/dev/null
-            wait "$pid" 2>/dev/null
-        fi
-    done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-fail() {
-    echo "FAIL: $*"
-    for f in "$WORK"/*.log; do
-        [ -s "$f" ] && { echo "--- $(basename "$f")"; tail -n 20 "$f"; }
-    done
-    exit 1
-}
-
-# Polls a command every 0.1 s until it succeeds or the seconds run out.
-poll() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 10))
-    while [ "$tries" -gt 0 ]; do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
-}
+LOG_DIR=$WORK
 
 STAGE="$WORK/stage"
 DESTDIR="$STAGE" cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 || fail "the install failed"
@@ -71,32 +32,7 @@ mkdir -p "$FOLDER"
 SEED=-99999999
 echo "$SEED" >"$FOLDER/scr"
 
-# A display number that no other server holds; if one is taken between
-# the look and the start, the server dies and the next number is tried.
-DISPLAY_NUMBER=""
-for n in $(seq 161 230); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    if poll 10 env DISPLAY=":$n" xdotool getdisplaygeometry; then
-        DISPLAY_NUMBER=$n
-        break
-    fi
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
-    XVFB_PID=""
-done
-[ -n "$DISPLAY_NUMBER" ] || fail "no X server could be started"
-export DISPLAY=":$DISPLAY_NUMBER"
-
-# Without a window manager SDL2's full-screen window never shows a new frame
-# under Xvfb.
-openbox >"$WORK/openbox.log" 2>&1 &
-WM_PID=$!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-if command -v xprop >/dev/null 2>&1; then
-    poll 10 wm_running || fail "openbox did not start"
-fi
+start_x
 
 mkdir -p "$WORK/elsewhere"
 (
@@ -105,20 +41,7 @@ mkdir -p "$WORK/elsewhere"
 ) >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
 
-window_shown() { xdotool search --onlyvisible --class kavrin; }
-poll 20 window_shown || fail "the game's window did not appear"
-WINDOW=$(xdotool search --onlyvisible --class kavrin | head -n 1)
-xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || xdotool windowfocus "$WINDOW" >/dev/null 2>&1
-# For about a second after the window maps the picture is still black; the
-# game's own picture (more than a few colours) means it has the keyboard.
-picture_shown() {
-    local colours
-    colours=$(import -window root png:- 2>/dev/null | identify -format '%k' - 2>/dev/null)
-    [ -n "$colours" ] && [ "$colours" -gt 4 ]
-}
-if command -v import >/dev/null 2>&1 && command -v identify >/dev/null 2>&1; then
-    poll 20 picture_shown || fail "the game's window stayed black"
-fi
+wait_for_game_window
 
 # Return leaves the title and starts a game from the menu's first entry.
 xdotool key --clearmodifiers Return Return
@@ -138,11 +61,7 @@ score_saved || fail "the player's scr was not written"
 
 # A closed window quits from the menu.
 kill -TERM "$GAME_PID"
-poll 20 eval '! kill -0 "$GAME_PID"' || fail "the game did not end"
-wait "$GAME_PID"
-STATUS=$?
-GAME_PID=""
-[ "$STATUS" -eq 0 ] || fail "the game ended with status $STATUS"
+expect_game_ends 20 "the game did not end"
 
 SCORE=$(cat "$FOLDER/scr")
 [[ "$SCORE" =~ ^-?[0-9]+$ ]] || fail "the player's scr holds '$SCORE', not a score"
