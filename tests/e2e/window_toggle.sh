@@ -37,7 +37,7 @@ size_is() {
     geometry=$(xdotool getwindowgeometry "$WINDOW" 2>/dev/null | sed -n 's/.*Geometry: //p')
     [ "$geometry" = "$1" ]
 }
-size_is 1280x800 || fail "the game did not start full screen: $(xdotool getwindowgeometry "$WINDOW")"
+poll 10 size_is 1280x800 || fail "the game did not start full screen: $(xdotool getwindowgeometry "$WINDOW")"
 xdotool key alt+Return
 poll 10 size_is 960x600 || fail "Alt+Return gave no 960x600 window: $(xdotool getwindowgeometry "$WINDOW")"
 if command -v import >/dev/null 2>&1; then

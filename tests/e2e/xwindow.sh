@@ -87,14 +87,19 @@ wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 # black, and only a window showing the game (more than a few colours) surely
 # has the keyboard.
 wait_for_game_window() {
-    poll 20 window_shown || fail "the game's window did not appear"
-    WINDOW=$(xdotool search --onlyvisible --class kavrin | head -n 1)
+    # The window may be unmapped for a moment while it goes full screen, so
+    # its id is taken by the same poll that sees it.
+    poll 20 window_found || fail "the game's window did not appear"
+    WINDOW=$(cat "$LOG_DIR/window")
     xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || xdotool windowfocus "$WINDOW" >/dev/null 2>&1
     if command -v import >/dev/null 2>&1 && command -v identify >/dev/null 2>&1; then
         poll 20 picture_shown || fail "the game's window stayed black"
     fi
 }
-window_shown() { xdotool search --onlyvisible --class kavrin; }
+window_found() {
+    xdotool search --onlyvisible --class kavrin 2>/dev/null | head -n 1 >"$LOG_DIR/window"
+    [ -s "$LOG_DIR/window" ]
+}
 picture_shown() {
     local colours
     colours=$(import -window root png:- 2>/dev/null | identify -format '%k' - 2>/dev/null)
