@@ -7,12 +7,6 @@
 
 uint16_t LevelMaps[(LEVEL_COUNT + 1) * LEVEL_CELLS];
 
-static bool insideMap(int level, int row, int column)
-{
-    return level >= 0 && level <= LEVEL_COUNT && row >= 0 && row < LEVEL_ROWS &&
-           column >= 0 && column < LEVEL_COLUMNS;
-}
-
 void setMapCell(int level, int row, int column, int code)
 {
     if (!insideMap(level, row, column)) return;

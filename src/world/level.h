@@ -59,10 +59,14 @@ extern uint16_t LevelMaps[(LEVEL_COUNT + 1) * LEVEL_CELLS];
 // Every map read goes through here: outside the map there are no cells, and
 // the answer is 0 (empty). Inline, since the tile window alone reads some
 // three hundred cells a frame.
+inline bool insideMap(int level, int row, int column)
+{
+    return level >= 0 && level <= LEVEL_COUNT && row >= 0 && row < LEVEL_ROWS &&
+           column >= 0 && column < LEVEL_COLUMNS;
+}
 inline int mapCell(int level, int row, int column)
 {
-    if (level < 0 || level > LEVEL_COUNT || row < 0 || row >= LEVEL_ROWS || column < 0 || column >= LEVEL_COLUMNS)
-        return 0;
+    if (!insideMap(level, row, column)) return 0;
     return LevelMaps[level * LEVEL_CELLS + row * LEVEL_COLUMNS + column];
 }
 // Writes outside the map are ignored.

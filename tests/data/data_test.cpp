@@ -251,12 +251,12 @@ TEST(GameSounds, EveryEffectLoadsAsSixteenBitAt22050WithoutClipping)
 {
     for (const char* name : kSounds) {
         SCOPED_TRACE(name);
-        SDL_AudioSpec spec;
+        SDL_AudioSpec format;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        ASSERT_NE(SDL_LoadWAV(gamePath(name).c_str(), &spec, &buffer, &length), nullptr) << SDL_GetError();
-        EXPECT_EQ(spec.freq, 22050);
-        EXPECT_EQ(spec.format, AUDIO_S16LSB);
+        ASSERT_NE(SDL_LoadWAV(gamePath(name).c_str(), &format, &buffer, &length), nullptr) << SDL_GetError();
+        EXPECT_EQ(format.freq, 22050);
+        EXPECT_EQ(format.format, AUDIO_S16LSB);
         EXPECT_GT(length, 0u) << "no samples";
         // A sound at full scale was clipped by its recipe and crackles.
         const Uint8* p = buffer;
