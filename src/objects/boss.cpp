@@ -9,14 +9,15 @@
 #include "player/player.h"
 #include "frontend/frontend.h"
 #include "platform/platform.h"
+#include "platform/game_random.h"
 #include "sound/sound.h"
 
 void bossStep(GameState& gs, EnemyTable& table, int e, FallingBlockTable& blocks,
               PlatformTable& platforms, CannonTable& cannons, ProjectileTable& projectiles)
 {
     if (table.bossTimer == 0) {
-        table.bossTimer = rand() % 161 + 40;
-        table.direction[e] = rand() % 2 == 0 ? 2 : 1;
+        table.bossTimer = gameRandom() % 161 + 40;
+        table.direction[e] = gameRandom() % 2 == 0 ? 2 : 1;
     }
     if (table.bossTimer > 0) table.bossTimer -= 1;
     bool turned = false;

@@ -1,13 +1,13 @@
 // Cannons are map tiles armed when the hero comes within 18 columns moving
 // toward them; their projectiles fly straight through everything at 2 pixels
 // per frame, are turned by deflectors and vanish far from the hero.
-#include <cstdlib>
 #include "objects/objects.h"
 #include "shell/game_state.h"
 #include "shell/resources.h"
 #include "world/level.h"
 #include "player/player.h"
 #include "platform/platform.h"
+#include "platform/game_random.h"
 
 enum { CANNON_SLOTS = 50, PROJECTILE_SLOTS = 300, IMAGE_PROJECTILE = 139 };
 enum { DIR_LEFT = 1, DIR_RIGHT = 2, DIR_UP = 3, DIR_DOWN = 4 };
@@ -68,7 +68,7 @@ void countDownCannons(CannonTable& cannons)
 void fireCannon(CannonTable& cannons, ProjectileTable& projectiles, int i, int heroCol, int heroRow)
 {
     int kind = cannons.kind[i];
-    cannons.timer[i] = kind <= 1 ? rand() % 291 + 10 : 100;
+    cannons.timer[i] = kind <= 1 ? gameRandom() % 291 + 10 : 100;
     for (int p = 0; p < PROJECTILE_SLOTS; p++) {
         if (projectiles.active[p] == 1) continue;
         projectiles.active[p] = 1;

@@ -6,6 +6,7 @@
 #include "shell/game_state.h"
 #include "shell/resets.h"
 #include "platform/platform.h"
+#include "platform/game_random.h"
 #include "font/sfont.h"
 #include "sound/sound.h"
 
@@ -17,9 +18,9 @@ long randomSeedOverride = -1;
 void seedRandom()
 {
     if (randomSeedOverride >= 0)
-        srand((unsigned)randomSeedOverride);
+        seedGameRandom((unsigned)randomSeedOverride);
     else
-        srand((unsigned)time(nullptr));
+        seedGameRandom((unsigned)time(nullptr));
 }
 
 static bool isTileSlot(int n) { return (n >= 0 && n <= 17) || (n >= 21 && n <= 41) || (n >= 61 && n <= 87); }
