@@ -1,4 +1,5 @@
 #include "frontend/front_fixture.h"
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -116,4 +117,15 @@ bool exists(const std::string& name)
 {
     struct stat st;
     return stat(name.c_str(), &st) == 0;
+}
+
+std::string strayFiles()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        if (entry.path().filename() != "scr") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string out;
+    for (const std::string& name : names) out += name + " ";
+    return out;
 }

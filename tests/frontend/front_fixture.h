@@ -40,3 +40,6 @@ void writeFile(const std::string& name, const std::string& content);
 // The file's bytes, or "<missing>".
 std::string readFile(const std::string& name);
 bool exists(const std::string& name);
+// The names in the current folder other than "scr", in order, each followed
+// by a space: what a save left behind.
+std::string strayFiles();
