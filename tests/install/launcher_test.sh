@@ -3,8 +3,11 @@
 # game folder of links and their own "scr", the game starts there with no
 # missing-file message and the launcher's settings, a second start keeps the
 # player's score and mends the links, and nothing under the install is
-# written. A home where the folder cannot be made gives one clear line and
-# the game still starts, from the installed data.
+# written. A home where the folder cannot be made or written in gives one
+# clear line and the game still starts, from a temporary folder of links
+# that goes with it, never from the install itself. Links into the install
+# that a newer version left dangling are pruned, and a start with everything
+# in place runs no program but the one that finds the install.
 #
 # The game is started with the dummy video driver and the disk audio driver:
 # the sound file appears once everything up to the sounds is loaded, and
@@ -54,14 +57,17 @@ for f in /usr/share/sounds/sf2/TimGM6mb.sf2 /usr/share/sounds/sf2/default-GM.sf2
 done
 
 # start_game NAME [VAR=value...]: the launcher in the background, from a
-# folder of its own, with none of the launcher's settings inherited.
+# folder of its own, with none of the launcher's settings inherited; run by
+# the command in AS (e.g. as another user) when that is set.
+AS=()
 start_game() {
     RUN="$WORK/run-$1"
     shift
     mkdir -p "$RUN"
+    chmod 777 "$RUN"
     (
         cd "$RUN" || exit 1
-        exec env -u XDG_DATA_HOME -u SDL_SOUNDFONTS -u SDL12COMPAT_SCALE_METHOD -u SDL12COMPAT_SYNC_TO_VBLANK \
+        exec ${AS[@]+"${AS[@]}"} env -u XDG_DATA_HOME -u SDL_SOUNDFONTS -u SDL12COMPAT_SCALE_METHOD -u SDL12COMPAT_SYNC_TO_VBLANK \
             LC_ALL=C SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$RUN/audio.raw" "$@" "$LAUNCHER"
     ) >"$RUN/out" 2>"$RUN/err" &
     GAME_PID=$!
@@ -135,10 +141,14 @@ expect_env "first start" SDL12COMPAT_SYNC_TO_VBLANK=0
 [ -n "$FONT" ] && expect_env "first start" "SDL_SOUNDFONTS=$FONT"
 
 # 2. A second start keeps the player's score and their own files, mends a
-# link that points elsewhere, brings back a missing one, and leaves what the
-# player set alone.
+# link that points elsewhere, brings back a missing one, removes links to
+# files the install no longer has, and leaves what the player set alone.
 echo 98765 >"$FOLDER/scr"
 ln -sfn /nowhere/1.bmp "$FOLDER/1.bmp"
+ln -sfn "$DATA/dropped.bmp" "$FOLDER/dropped.bmp"
+ln -sfn "$DATA/.dropped" "$FOLDER/.dropped"
+ln -sfn /nowhere/mine "$FOLDER/mine"
+ln -sfn "$DATA/1.bmp" "$FOLDER/also-1.bmp"
 rm -f "$FOLDER/2.bmp"
 rm -f "$FOLDER/instructions.txt"
 echo "my own page" >"$FOLDER/instructions.txt"
@@ -148,6 +158,11 @@ run_game second HOME="$HOME1" SDL12COMPAT_SCALE_METHOD=linear SDL12COMPAT_SYNC_T
 [ "$(readlink "$FOLDER/1.bmp")" = "$DATA/1.bmp" ] || fail "second start: the stray link was not mended"
 [ "$(readlink "$FOLDER/2.bmp")" = "$DATA/2.bmp" ] || fail "second start: the missing link was not made again"
 [ "$(cat "$FOLDER/instructions.txt")" = "my own page" ] || fail "second start: the player's own file was replaced"
+[ -L "$FOLDER/dropped.bmp" ] && fail "second start: a link to a file the install no longer has was kept"
+[ -L "$FOLDER/.dropped" ] && fail "second start: a hidden link to a file the install no longer has was kept"
+[ "$(readlink "$FOLDER/mine")" = /nowhere/mine ] || fail "second start: the player's own link outside the install was removed"
+[ "$(readlink "$FOLDER/also-1.bmp")" = "$DATA/1.bmp" ] || fail "second start: a link that still resolves was removed"
+rm -f "$FOLDER/mine" "$FOLDER/also-1.bmp"
 expect_env "second start" SDL12COMPAT_SCALE_METHOD=linear
 expect_env "second start" SDL12COMPAT_SYNC_TO_VBLANK=1
 expect_env "second start" SDL_SOUNDFONTS=/my/font.sf2
@@ -161,16 +176,64 @@ run_game relative HOME="$WORK/home3" XDG_DATA_HOME=relative/path
 expect_clean_start "relative XDG_DATA_HOME"
 [ "$CWD" = "$WORK/home3/.local/share/kavrin" ] || fail "relative XDG_DATA_HOME: the game ran in '$CWD'"
 
-# 4. A home under a plain file: no folder can be made (even for root).
-echo "not a folder" >"$WORK/plain"
-run_game unwritable HOME="$WORK/plain/home"
-[ "$STATUS" -eq 0 ] || fail "unwritable home: the game ended with status $STATUS"
-[ -s "$RUN/audio.raw" ] || fail "unwritable home: the game did not start"
-[ "$CWD" = "$DATA" ] || fail "unwritable home: the game ran in '$CWD', not in $DATA"
-want="kavrin: cannot make the game folder $WORK/plain/home/.local/share/kavrin (Not a directory); playing from $DATA, the high score is not saved"
-[ "$(cat "$RUN/messages")" = "$want" ] || fail "unwritable home: the message is '$(cat "$RUN/messages")', not '$want'"
+# 4. A home under a plain file: no folder can be made (even for root). The
+# path holds a backslash-c, which an echo would take as the end of the line.
+# The game plays in a temporary folder of links, not in the install, which
+# root could write its score into; the folder goes when the game ends.
+PLAIN="$WORK/pl\cain"
+echo "not a folder" >"$PLAIN"
+# expect_fallback WHAT MESSAGE: the game started, away from the install and
+# the player's folder, from a temporary folder that is gone afterwards.
+expect_fallback() {
+    local what=$1 want=$2
+    [ "$STATUS" -eq 0 ] || fail "$what: the game ended with status $STATUS: $(cat "$RUN/messages")"
+    [ -s "$RUN/audio.raw" ] || fail "$what: the game did not start"
+    case "$CWD" in
+        "$STAGE"*|"$WORK/home"*|"") fail "$what: the game ran in '$CWD'" ;;
+        *) [ -e "$CWD" ] && fail "$what: the temporary folder $CWD was left behind" ;;
+    esac
+    [ "$(cat "$RUN/messages")" = "$want" ] || fail "$what: the message is '$(cat "$RUN/messages")', not '$want'"
+}
+run_game unwritable HOME="$PLAIN/home"
+expect_fallback "home under a file" \
+    "kavrin: cannot make the game folder $PLAIN/home/.local/share/kavrin (Not a directory); playing from $DATA, the high score is not saved"
+run_game nohome HOME=
+expect_fallback "no home" \
+    "kavrin: cannot make the game folder (neither HOME nor XDG_DATA_HOME is set); playing from $DATA, the high score is not saved"
 
-# 5. Nothing under the install changed.
+# 5. A game folder that is there but not the player's to write in is no
+# place to play either. Root writes anywhere, so there the player is
+# "nobody".
+HOME5="$WORK/home5"
+mkdir -p "$HOME5/.local/share/kavrin"
+chmod 555 "$HOME5/.local/share/kavrin"
+if [ "$(id -u)" -eq 0 ]; then
+    chmod 755 "$WORK"
+    AS=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups)
+fi
+run_game readonly HOME="$HOME5"
+AS=()
+expect_fallback "folder not writable" \
+    "kavrin: cannot write in the game folder $HOME5/.local/share/kavrin; playing from $DATA, the high score is not saved"
+[ -z "$(ls -A "$HOME5/.local/share/kavrin")" ] || fail "folder not writable: something was made in it"
+
+# 6. A start with the player's folder in place runs one program before the
+# game (the one that finds where the launcher lies), not one per file: the
+# launcher's programs are counted through stand-ins first on PATH.
+COUNTED="$WORK/counted"
+mkdir -p "$COUNTED"
+for tool in readlink ln rm cp chmod mkdir mktemp dirname; do
+    real=$(command -v "$tool")
+    printf '#!/bin/sh\necho %s >>"%s/calls"\nexec %s "$@"\n' "$tool" "$WORK" "$real" >"$COUNTED/$tool"
+    chmod +x "$COUNTED/$tool"
+done
+rm -f "$WORK/calls"
+run_game counted HOME="$HOME1" PATH="$COUNTED:$PATH"
+expect_clean_start "counted start"
+calls=$(tr '\n' ' ' <"$WORK/calls" 2>/dev/null)
+[ "$calls" = "readlink " ] || fail "counted start: the launcher ran '$calls' before the game"
+
+# 7. Nothing under the install changed.
 snapshot >"$WORK/after"
 diff -u "$WORK/before" "$WORK/after" >"$WORK/diff" || fail "the install was written to: $(cat "$WORK/diff")"
 
