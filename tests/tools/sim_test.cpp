@@ -202,6 +202,25 @@ TEST(SimRunner, MalformedInputLinesAreNamed)
     EXPECT_NE(badNumber.err.find("ten"), std::string::npos);
 }
 
+TEST(SimRunner, AScriptWithNoLineEndOrThatCannotBeReadFailsWithAMessage)
+{
+    std::string dir = gameWithLevelOne("sim-endless", flatFloor());
+    Cleanup cleanup{dir};
+    struct Script { const char* name; std::string path; const char* said; };
+    const Script cases[] = {
+        {"endless line", "/dev/zero", "line 1 is longer than"},
+        {"long line", writeInput(dir, "10 +6\n# " + std::string(5000, 'x') + "\n"), "line 2 is longer than"},
+        {"folder", dir, "cannot read input file"},
+    };
+    for (const Script& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimRun run = runSim(dir, "--dir '" + dir + "' --frames 5 --input '" + c.path + "'");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("frames"), std::string::npos) << run.out;
+    }
+}
+
 TEST(SimRunner, ShotWritesAScreenPicture)
 {
     std::string dir = gameWithLevelOne("sim-shot", flatFloor());

@@ -45,19 +45,48 @@ static long number(const char* text, const char* what)
 
 struct ScriptEvent { int type; int button; };
 
+// The longest script line read: "FRAME +B" needs 14 characters, a comment
+// may take more. A longer line (a file with no line ends, /dev/zero) is an
+// error, not something to hold in memory.
+enum { SCRIPT_LINE_LIMIT = 4096 };
+
+// Reads one line without its line end into `line`. Answers 1 for a line,
+// 0 at the end, -1 for a line past the limit or a read error.
+static int readScriptLine(FILE* in, std::string& line)
+{
+    line.clear();
+    int c;
+    while ((c = getc(in)) != EOF && c != '\n') {
+        if (line.size() >= SCRIPT_LINE_LIMIT) return -1;
+        line.push_back((char)c);
+    }
+    if (ferror(in)) return -1;
+    return c == EOF && line.empty() ? 0 : 1;
+}
+
 // Lines "FRAME +B" or "FRAME -B"; blank lines and "#" comments are skipped.
 static std::map<long, std::vector<ScriptEvent>> readScript(const char* path)
 {
     std::map<long, std::vector<ScriptEvent>> script;
-    std::ifstream in(path);
+    FILE* in = fopen(path, "r");
     if (!in) {
-        fprintf(stderr, "kavrin-sim: cannot read input file %s\n", path);
+        fprintf(stderr, "kavrin-sim: cannot read input file %s: %s\n", path, strerror(errno));
         exit(2);
     }
     std::string line;
     int lineNumber = 0;
-    while (std::getline(in, line)) {
+    for (;;) {
+        int got = readScriptLine(in, line);
+        if (got == 0) break;
         lineNumber++;
+        if (got < 0) {
+            if (ferror(in))
+                fprintf(stderr, "kavrin-sim: cannot read input file %s: %s\n", path, strerror(errno));
+            else
+                fprintf(stderr, "kavrin-sim: %s line %d is longer than %d characters\n", path, lineNumber,
+                        (int)SCRIPT_LINE_LIMIT);
+            exit(2);
+        }
         size_t start = line.find_first_not_of(" \t\r");
         if (start == std::string::npos || line[start] == '#') continue;
         std::istringstream words(line);
@@ -77,6 +106,7 @@ static std::map<long, std::vector<ScriptEvent>> readScript(const char* path)
         int button = atoi(buttonWord.c_str() + 1);
         script[frame].push_back({buttonWord[0] == '+' ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP, button});
     }
+    fclose(in);
     return script;
 }
 
