@@ -49,6 +49,9 @@ void fakeReset()
     state.soundCounts.clear();
     state.musicCounts.clear();
     state.flips = 0;
+    state.idleCalls = 0;
+    state.idleMs = 0;
+    state.oversleep = 0;
     state.audioFails = false;
     state.recording = true;
     if (screen) SDL_FillRect(screen, nullptr, 0);
@@ -128,6 +131,13 @@ uint32_t platformMapRGB(int r, int g, int b)
 }
 
 uint32_t platformTicks() { return ++state.clock; }
+
+void platformIdle(uint32_t milliseconds)
+{
+    state.idleCalls++;
+    state.idleMs += milliseconds + state.oversleep;
+    state.clock += milliseconds + state.oversleep;
+}
 
 int platformPollEvent(InputEvent* event)
 {

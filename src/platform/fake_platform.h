@@ -1,6 +1,7 @@
 // The fake platform for tests and headless tools. Images are loaded and
 // blitted for real (onto an in-memory 8-bit screen), the clock is virtual and
-// advances by one millisecond each time it is read, input comes from a queue
+// advances by one millisecond each time it is read (and by the time asked
+// for, plus any oversleep set, when the game idles), input comes from a queue
 // that the test fills, and every drawing and sound call is recorded.
 #pragma once
 #include <cstdint>
@@ -31,6 +32,9 @@ struct FakePlatform {
     std::vector<FakeCall> log;
     bool recording = true;            // keep the call log (tools switch it off)
     uint32_t clock = 0;               // the virtual millisecond clock
+    uint32_t oversleep = 0;           // how much later than asked platformIdle returns
+    int idleCalls = 0;                // platformIdle calls, and the virtual time they took
+    uint32_t idleMs = 0;
     std::deque<InputEvent> events;
     bool audioFails = false;          // platformOpenAudio reports failure
     std::map<SDL_Surface*, std::string> imageNames;

@@ -44,6 +44,11 @@ uint32_t platformMapRGB(int r, int g, int b);
 
 // The millisecond clock.
 uint32_t platformTicks();
+// Gives the processor away for about this many milliseconds while a frame
+// waits for its edge: the desktop sleeps, the browser yields to the page,
+// and the handheld does nothing, so its frame wait stays a busy loop. It may
+// come back late; the frame wait reads the clock again either way.
+void platformIdle(uint32_t milliseconds);
 
 // Takes the next waiting input event; 0 when none waits.
 int platformPollEvent(InputEvent* event);

@@ -106,6 +106,12 @@ uint32_t platformMapRGB(int r, int g, int b)
 
 uint32_t platformTicks() { return SDL_GetTicks(); }
 
+#ifdef KAVRIN_HANDHELD
+void platformIdle(uint32_t) {}
+#else
+void platformIdle(uint32_t milliseconds) { SDL_Delay(milliseconds); }
+#endif
+
 // The compat library keeps the screen surface when it toggles, so the
 // pointer the game holds stays valid. Its window would be 320 x 200; it is
 // made larger through the SDL 2 underneath, which scales the picture with
