@@ -43,14 +43,14 @@ struct Out {
     int count;
 };
 
-void hold(EventMapState& st, int button, uint32_t source, Out& out)
+void hold(EventMapState& st, int button, uint64_t source, Out& out)
 {
     if (button < 0 || button >= 32) return;
     if (st.holders[button] == 0) out.events[out.count++] = InputEvent{EVENT_BUTTON_DOWN, button};
     st.holders[button] |= source;
 }
 
-void letGo(EventMapState& st, int button, uint32_t source, Out& out)
+void letGo(EventMapState& st, int button, uint64_t source, Out& out)
 {
     if (button < 0 || button >= 32 || !(st.holders[button] & source)) return;
     st.holders[button] &= ~source;
@@ -143,7 +143,7 @@ int mapEvent(EventMapState& st, const SDL_Event& e, PadLayout layout, InputEvent
         }
         int slot = keySlot(sym);
         if (slot < 0) break;
-        uint32_t source = 1u << (SOURCE_FIRST_KEY + slot);
+        uint64_t source = (uint64_t)1 << (SOURCE_FIRST_KEY + slot);
         if (e.type == SDL_KEYDOWN)
             hold(st, buttonForKey(sym), source, out);
         else
@@ -152,6 +152,12 @@ int mapEvent(EventMapState& st, const SDL_Event& e, PadLayout layout, InputEvent
     }
     case SDL_QUIT:
         events[out.count++] = InputEvent{EVENT_QUIT, -1};
+        break;
+    case SDL_ACTIVEEVENT:
+        // The keyboard went to another window, or the window was minimised.
+        // The pointer merely leaving the window is no reason to stop.
+        if (!e.active.gain && (e.active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)))
+            events[out.count++] = InputEvent{EVENT_FOCUS_LOST, -1};
         break;
     default:
         break;

@@ -19,7 +19,7 @@ enum PadLayout {
 // and the stick, a key and the pad) is pressed once and released once, when
 // the last of them lets go.
 struct EventMapState {
-    uint32_t holders[32];   // per console button: one bit per source holding it
+    uint64_t holders[32];   // per console button: one bit per source holding it
     int8_t stick[2];        // left stick x and y: -1, 0 or 1 past the dead zone
     uint8_t trigger[2];     // left and right trigger pulled
     uint8_t hat;            // the last hat position (SDL_HAT_ bits)

@@ -1,11 +1,12 @@
 // Desktop keys produce the console's button numbers, so the game sees one set
-// of buttons whether it runs on the handheld or on a keyboard.
-#include <SDL/SDL_keysym.h>
+// of buttons whether it runs on the handheld or on a keyboard. The player's
+// settings may replace the table at start-up.
+#include <SDL/SDL.h>
+#include <cctype>
+#include <cstring>
 #include "platform/platform.h"
 
-struct KeyButton { int key; int button; };
-
-static const KeyButton KEY_BUTTONS[] = {
+static const KeyBinding DEFAULT_KEYS[] = {
     {SDLK_UP, 0},     {SDLK_LEFT, 2},  {SDLK_DOWN, 4},   {SDLK_RIGHT, 6},
     {SDLK_RETURN, 8}, {SDLK_KP_ENTER, 8},
     {SDLK_TAB, 9},
@@ -13,19 +14,90 @@ static const KeyButton KEY_BUTTONS[] = {
     {SDLK_SPACE, 11},  {SDLK_x, 11},
     {SDLK_1, 12}, {SDLK_2, 13}, {SDLK_3, 14}, {SDLK_4, 15},
     {SDLK_ESCAPE, 27},
+    {SDLK_p, 28}, {SDLK_PAUSE, 28},
 };
+enum { DEFAULT_KEY_COUNT = sizeof DEFAULT_KEYS / sizeof DEFAULT_KEYS[0] };
+
+static KeyBinding keyTable[MAX_KEY_BINDINGS];
+static int keyCount = -1;   // -1: the defaults, not yet copied
+
+static void useDefaultsIfUnset()
+{
+    if (keyCount >= 0) return;
+    memcpy(keyTable, DEFAULT_KEYS, sizeof DEFAULT_KEYS);
+    keyCount = DEFAULT_KEY_COUNT;
+}
+
+int defaultKeyBindings(KeyBinding* out, int max)
+{
+    int n = DEFAULT_KEY_COUNT < max ? DEFAULT_KEY_COUNT : max;
+    if (n > 0) memcpy(out, DEFAULT_KEYS, n * sizeof(KeyBinding));
+    return n;
+}
+
+void setKeyBindings(const KeyBinding* bindings, int count)
+{
+    keyCount = 0;
+    for (int i = 0; i < count && keyCount < MAX_KEY_BINDINGS; i++) {
+        const KeyBinding& b = bindings[i];
+        // A key serves one button; a button number outside the event map's
+        // table would be dropped there anyway.
+        if (b.key <= 0 || b.key >= SDLK_LAST || b.button < 0 || b.button >= 32 || keySlot(b.key) >= 0) continue;
+        keyTable[keyCount++] = b;
+    }
+}
+
+int keyBindings(KeyBinding* out, int max)
+{
+    useDefaultsIfUnset();
+    int n = keyCount < max ? keyCount : max;
+    if (n > 0) memcpy(out, keyTable, n * sizeof(KeyBinding));
+    return n;
+}
 
 int buttonForKey(int sdlKey)
 {
-    for (const KeyButton& kb : KEY_BUTTONS)
-        if (kb.key == sdlKey) return kb.button;
-    return -1;
+    int slot = keySlot(sdlKey);
+    return slot < 0 ? -1 : keyTable[slot].button;
 }
 
 int keySlot(int sdlKey)
 {
-    int n = (int)(sizeof KEY_BUTTONS / sizeof KEY_BUTTONS[0]);
-    for (int i = 0; i < n; i++)
-        if (KEY_BUTTONS[i].key == sdlKey) return i;
+    useDefaultsIfUnset();
+    for (int i = 0; i < keyCount; i++)
+        if (keyTable[i].key == sdlKey) return i;
     return -1;
+}
+
+// SDL's own names ("left shift", "page up", "[4]" on the keypad). The
+// settings file separates keys by spaces, so an underscore stands for a
+// space there; letters may come in either case.
+static bool sameKeyName(const char* sdlName, const char* name)
+{
+    for (;; sdlName++, name++) {
+        char a = *sdlName, b = *name;
+        if (b == '_') b = ' ';
+        if (tolower((unsigned char)a) != tolower((unsigned char)b)) return false;
+        if (a == 0) return true;
+    }
+}
+
+int keyForName(const char* name)
+{
+    if (!name || !*name) return 0;
+    for (int k = 1; k < SDLK_LAST; k++) {
+        const char* sdlName = SDL_GetKeyName((SDLKey)k);
+        if (sdlName && strcmp(sdlName, "unknown key") != 0 && sameKeyName(sdlName, name)) return k;
+    }
+    return 0;
+}
+
+void keyName(int key, char* out, int size)
+{
+    if (size <= 0) return;
+    const char* sdlName = key > 0 && key < SDLK_LAST ? SDL_GetKeyName((SDLKey)key) : nullptr;
+    if (!sdlName || strcmp(sdlName, "unknown key") == 0) sdlName = "?";
+    int i = 0;
+    for (; sdlName[i] && i < size - 1; i++) out[i] = sdlName[i] == ' ' ? '_' : sdlName[i];
+    out[i] = 0;
 }

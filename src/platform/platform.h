@@ -8,8 +8,11 @@
 
 struct SDL_Surface;
 
-// Event kinds carry SDL's own numbers for joystick button down/up and quit.
+// Event kinds carry SDL's own numbers for joystick button down/up and quit,
+// and for the active event when it says the window lost the keyboard or was
+// minimised.
 enum {
+    EVENT_FOCUS_LOST = 1,
     EVENT_BUTTON_DOWN = 10,
     EVENT_BUTTON_UP = 11,
     EVENT_QUIT = 12,
@@ -67,7 +70,24 @@ void platformShutdown();
 // Called for every text the game draws, so the fake can record it.
 void platformNoteText(int x, int y, const char* text);
 
+// The desktop keys: which SDL key symbol gives which of the console's
+// button numbers. The table starts with the game's own keys; the player's
+// settings may replace it before the first event is read.
+struct KeyBinding {
+    int key;      // SDL key symbol
+    int button;   // the console's button number, 0..31
+};
+enum { MAX_KEY_BINDINGS = 60 };
+int defaultKeyBindings(KeyBinding* out, int max);
+// Takes the bindings in order; a key named twice keeps its first button.
+void setKeyBindings(const KeyBinding* bindings, int count);
+int keyBindings(KeyBinding* out, int max);
 // The console's button for a desktop key (SDL key symbol), -1 for none.
 int buttonForKey(int sdlKey);
-// Where the key stands in the key table (0..27), -1 for a key without a button.
+// Where the key stands in the key table (0 .. MAX_KEY_BINDINGS - 1), -1 for
+// a key without a button.
 int keySlot(int sdlKey);
+// A key's symbol from its SDL name, with "_" for a space ("left_shift"),
+// 0 for no such key; and the other way round, into out (always ended).
+int keyForName(const char* name);
+void keyName(int key, char* out, int size);
