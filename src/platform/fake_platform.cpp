@@ -54,6 +54,7 @@ void fakeReset()
     state.oversleep = 0;
     state.audioFails = false;
     state.recording = true;
+    state.drawing = true;
     if (screen) SDL_FillRect(screen, nullptr, 0);
 }
 
@@ -110,13 +111,13 @@ void platformBlit(SDL_Surface* image, int x, int y)
         if (it != state.imageNames.end()) call.text = it->second;
         state.log.push_back(call);
     }
-    blitWhole(image, x, y, platformScreen());
+    if (state.drawing) blitWhole(image, x, y, platformScreen());
 }
 
 void platformFill(uint32_t colour)
 {
     record(FakeCall{CALL_FILL, nullptr, 0, 0, (int)colour, 0, ""});
-    fillWhole(platformScreen(), colour);
+    if (state.drawing) fillWhole(platformScreen(), colour);
 }
 
 void platformFlip()
@@ -181,6 +182,7 @@ void platformPlayChunk(int slot, int loops)
 {
     record(FakeCall{CALL_CHUNK, nullptr, 0, 0, slot, loops, ""});
     if (slot >= 1 && slot <= 18) state.soundCounts[state.chunkNames[slot]]++;
+    if (state.onChunk) state.onChunk(slot);
 }
 
 void platformPlayMusic(int slot, int loops)

@@ -31,6 +31,8 @@ struct FakeCall {
 struct FakePlatform {
     std::vector<FakeCall> log;
     bool recording = true;            // keep the call log (tools switch it off)
+    bool drawing = true;              // draw into the in-memory screen (a tool
+                                      // that needs only the rules switches it off)
     uint32_t clock = 0;               // the virtual millisecond clock
     uint32_t oversleep = 0;           // how much later than asked platformIdle returns
     int idleCalls = 0;                // platformIdle calls, and the virtual time they took
@@ -44,6 +46,9 @@ struct FakePlatform {
     std::map<std::string, int> musicCounts;   // track file name -> starts
     int flips = 0;
     EventMapState eventMap{};         // what fakePushSdlEvent's pad and keys hold
+    // Called after every effect played, with its slot: a tool that needs no
+    // more once the hero dies or leaves the level can stop there.
+    void (*onChunk)(int slot) = nullptr;
 };
 
 FakePlatform& fake();
