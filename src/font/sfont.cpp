@@ -8,11 +8,10 @@
 #include "platform/sdl_drawing.h"
 
 // Every glyph is also kept as an image of its own, cut from the font image
-// with the font's key and run-length encoded. Drawing a glyph as part of the
-// font image makes SDL test each pixel against the key (the run-length
-// encoding cannot help there: it would have to walk every row from the
-// image's left edge to the glyph); the glyph's own image copies only its
-// opaque runs. The pixels drawn are the same. A font whose glyphs cannot be
+// with the font's key and made ready for the platform's blitter. Drawing a
+// glyph as part of the font image makes SDL test each pixel against the key;
+// the glyph's own image is drawn a row at a time. The pixels drawn are the
+// same. A font whose glyphs cannot be
 // cut (not 8 bits, no room in the table) is drawn from its image.
 namespace {
 struct GlyphImages {
@@ -34,7 +33,7 @@ void dropGlyphs(const BitmapFont* font)
     GlyphImages* g = glyphsOf(font);
     if (!g) return;
     for (SDL_Surface*& s : g->glyph) {
-        SDL_FreeSurface(s);
+        freeImage(s);
         s = nullptr;
     }
     g->font = nullptr;
@@ -95,13 +94,7 @@ static void cutGlyphs(const BitmapFont* font, Uint32 key)
         for (int y = 0; y < h; y++)
             memcpy((Uint8*)glyph->pixels + y * glyph->pitch, (Uint8*)image->pixels + (y + 1) * image->pitch + x0,
                    (size_t)w);
-        SDL_SetColorKey(glyph, SDL_SRCCOLORKEY, key);
-        SDL_Surface* encoded = SDL_ConvertSurface(glyph, glyph->format, SDL_SRCCOLORKEY | SDL_RLEACCEL);
-        if (encoded) {
-            SDL_FreeSurface(glyph);
-            glyph = encoded;
-        }
-        g->glyph[c] = glyph;
+        g->glyph[c] = prepareKeyed(glyph, key);
         g->offset[c] = x0 - left;
     }
     SDL_UnlockSurface(image);
@@ -167,7 +160,11 @@ void DrawText(SDL_Surface* dest, const BitmapFont* font, int x, int y, const cha
         source.w = (Uint16)(right - left);
         source.h = (Uint16)(font->image->h - 1);
         SDL_Rect target;
-        target.x = (Sint16)(int)((float)pen + (float)(s[index] - s[index - 1]) / -2.0f);
+        // The glyph starts half its left marker gap left of the pen, the
+        // half cut toward zero as a float conversion would cut it; in whole
+        // numbers, so the frame needs no floating point (which the handheld
+        // only emulates).
+        target.x = (Sint16)((2 * (long long)pen - (s[index] - s[index - 1])) / 2);
         target.y = (Sint16)y;
         if (glyphs && glyphs->glyph[*p])
             blitWhole(glyphs->glyph[*p], target.x + glyphs->offset[*p], target.y, dest);

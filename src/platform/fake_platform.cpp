@@ -31,6 +31,7 @@ int platformInitVideo()
     if (!screen) {
         screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 200, 8, 0, 0, 0, 0);
         setPalette(screen);
+        setDrawingScreen(screen);
     }
     return 0;
 }
@@ -100,18 +101,21 @@ SDL_Surface* platformSetWhiteKey(SDL_Surface* image)
 
 void platformHideCursor() {}
 
+__attribute__((noinline)) static void recordBlit(SDL_Surface* image, int x, int y)
+{
+    FakeCall call{CALL_BLIT, image, x, y, 0, 0, ""};
+    auto it = state.imageNames.find(image);
+    if (it != state.imageNames.end()) call.text = it->second;
+    state.log.push_back(call);
+}
+
 void platformBlit(SDL_Surface* image, int x, int y)
 {
     if (!image) return;
     // The bench counts this layer's work as the frame's: with the log off it
     // adds nothing to what the real layer does.
-    if (state.recording) {
-        FakeCall call{CALL_BLIT, image, x, y, 0, 0, ""};
-        auto it = state.imageNames.find(image);
-        if (it != state.imageNames.end()) call.text = it->second;
-        state.log.push_back(call);
-    }
-    if (state.drawing) blitWhole(image, x, y, platformScreen());
+    if (state.recording) recordBlit(image, x, y);
+    if (state.drawing) blitWhole(image, x, y, screen ? screen : platformScreen());
 }
 
 void platformFill(uint32_t colour)

@@ -54,6 +54,7 @@ int platformInitVideo()
         colours[i].r = e.r; colours[i].g = e.g; colours[i].b = e.b; colours[i].unused = 0;
     }
     SDL_SetPalette(screen, SDL_LOGPAL | SDL_PHYSPAL, colours, 0, 256);
+    setDrawingScreen(screen);
     SDL_JoystickOpen(0);
     return 0;
 }

@@ -4,7 +4,7 @@
 # about 2.2 million cycles in an 11 ms frame; the frame's own work must
 # leave room for the display flip and the sound mixer).
 set -u
-bench="$1"; game_dir="$2"; budget="${3:-400000}"
+bench="$1"; game_dir="$2"; budget="${3:-130000}"
 command -v valgrind >/dev/null || { echo "valgrind missing"; exit 77; }
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT

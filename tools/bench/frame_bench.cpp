@@ -1,6 +1,6 @@
 // Measures the play frame's own work: 1,000 frames of play on a busy screen
 // (every cell of the window filled, a third of them foreground tiles, coins,
-// the HUD), drawn for real with SDL's blits onto an in-memory 8-bit screen,
+// the HUD), drawn for real with the platform's blitter onto an in-memory 8-bit screen,
 // on the virtual clock. Run it under callgrind to count instructions:
 //   valgrind --tool=callgrind --instr-atstart=no kavrin-bench GAME_FOLDER
 // Only the frames are counted (the loading is not).
@@ -14,6 +14,7 @@
 #define CALLGRIND_STOP_INSTRUMENTATION
 #endif
 #include "platform/fake_platform.h"
+#include "platform/sdl_drawing.h"
 #include "shell/game_state.h"
 #include "shell/resets.h"
 #include "shell/play_loop.h"
@@ -59,5 +60,6 @@ int main(int argc, char** argv)
     for (int i = 0; i < frames && world.gs.playing == 1; i++) playFrame(world);
     CALLGRIND_STOP_INSTRUMENTATION;
     printf("frames %d scrollX %d\n", frames, world.gs.scrollX);
+    printf("prepared image rows: %zu bytes\n", preparedImageBytes());
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include "font/sfont.h"
 #include "platform/fake_platform.h"
+#include "platform/sdl_drawing.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/resources.h"
@@ -55,7 +56,7 @@ void fuzzFreeImage(SDL_Surface* image)
 {
     if (!image) return;
     fake().imageNames.erase(image);
-    SDL_FreeSurface(image);
+    freeImage(image);
 }
 
 // Kept reachable, so the leak check does not count it: a global the
