@@ -26,6 +26,11 @@ TEST_PACKAGES=(libgtest-dev sox xvfb openbox x11-utils xdotool imagemagick valgr
 # What the fuzz targets need: clang, and its runtime libraries with libFuzzer
 # and the sanitizers.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# What the browser build needs: emscripten with binaryen for the game, and
+# the fluidsynth program and the Ogg Vorbis encoder to render the music.
+WEB_PACKAGES=(emscripten binaryen fluidsynth vorbis-tools)
+# What its checks need: Chromium driven headless through Selenium.
+WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium)
 # What making the Debian package needs: dpkg-shlibdeps (in dpkg-dev), which
 # asks file what the program is.
 PACKAGE_PACKAGES=(dpkg-dev file)
