@@ -218,9 +218,11 @@ def replay(driver, url, level, frames, give_up=0):
 
 
 def check_high_score(driver, url):
-    # Level 1's route finishes the level with a score; giving up later in
-    # level 2 costs a life, still leaving more than no high score at all.
-    result = replay(driver, url, 1, [], give_up=2600)
+    # Level 1's route finishes the level with a score; giving up a little
+    # later in level 2 costs a life, still leaving more than no high score.
+    with open(os.path.join(SOURCE, "data", "levels", "routes", "01.route")) as f:
+        last = max(int(line.split()[0]) for line in f if line.strip() and not line.startswith("#"))
+    result = replay(driver, url, 1, [], give_up=last + 300)
     score = result.get("score", "?")
     check(result.get("playing") == "0" and int(score) > 0, "the game ended with a score to keep (%s)" % score)
     wait_for(driver, "return KavrinWeb.savedScore !== null && KavrinWeb.savedScore.trim() === %r;" % score, "the high score is stored in the browser", 20)
