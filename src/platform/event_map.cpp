@@ -26,7 +26,8 @@ static const int PAD_BUTTONS[15] = {
     12,  // west: left side
     14,  // north: top side
     9,   // Back: Select
-    -1,  // Guide
+    27,  // Guide: give up the game, as Escape does; a pad has no other
+         // button left for it
     8,   // Start
     -1, -1,  // stick clicks
     10,  // left shoulder: L
@@ -129,7 +130,10 @@ int mapEvent(EventMapState& st, const SDL_Event& e, PadLayout layout, InputEvent
             moveTrigger(st, e.jaxis.axis - 4, e.jaxis.value, out);
         break;
     case SDL_JOYHATMOTION:
-        // A pad the database does not know may still report its d-pad as a hat.
+        // In the game-controller layout the compat library sends no hats at
+        // all. This is reached when the player turned the layout off
+        // (SDL12COMPAT_USE_GAME_CONTROLLERS=0): the raw pad then often
+        // reports its d-pad as hat 0.
         if (layout == PAD_GAME_CONTROLLER && e.jhat.hat == 0) moveHat(st, e.jhat.value, out);
         break;
     case SDL_KEYDOWN:

@@ -2,6 +2,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 #include <cstdio>
+#include <cstdlib>
 #include <dlfcn.h>
 #include "platform/platform.h"
 #include "platform/palette.h"
@@ -24,11 +25,38 @@ static const PadLayout PAD_LAYOUT = PAD_GAME_CONTROLLER;
 static Mix_Music* tracks[8];
 static Mix_Chunk* chunks[19];
 
+// The pointer is the game's only while the game fills the screen: in a
+// window a click must reach the other windows and the window's own close
+// button. (Left to itself the compat library keeps the full screen's grab
+// after the switch to a window.)
+static void grabPointerInFullScreen()
+{
+    SDL_WM_GrabInput((screen->flags & SDL_FULLSCREEN) ? SDL_GRAB_ON : SDL_GRAB_OFF);
+}
+
+// Asked for the game-controller layout, the compat library forwards a pad
+// only as SDL 2's game-controller events, and SDL 2 makes those only while
+// its game-controller subsystem is up, which the compat library never
+// starts: without this every pad is silent. Skipped quietly where SDL 1.2
+// is not running on SDL 2 (the handheld) or the player chose the raw layout.
+static void startGameControllers()
+{
+    const char* layout = getenv("SDL12COMPAT_USE_GAME_CONTROLLERS");
+    if (!layout || atoi(layout) == 0) return;
+    void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (!sdl2) return;
+    int (*initSubSystem)(Uint32) = (int (*)(Uint32))dlsym(sdl2, "SDL_InitSubSystem");
+    // SDL 2's SDL_INIT_GAMECONTROLLER.
+    if (initSubSystem) initSubSystem(0x00002000u);
+    dlclose(sdl2);
+}
+
 int platformInitVideo()
 {
     if (PAD_LAYOUT == PAD_GAME_CONTROLLER) requestGameControllerLayout();
     resetEventMap(eventMap);
     SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
+    if (PAD_LAYOUT == PAD_GAME_CONTROLLER) startGameControllers();
     // Before the mode is set this is the desktop's size: the window's scale
     // is chosen from it.
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
@@ -55,6 +83,7 @@ int platformInitVideo()
     }
     SDL_SetPalette(screen, SDL_LOGPAL | SDL_PHYSPAL, colours, 0, 256);
     setDrawingScreen(screen);
+    grabPointerInFullScreen();
     SDL_JoystickOpen(0);
     return 0;
 }
@@ -121,6 +150,7 @@ void platformIdle(uint32_t milliseconds) { SDL_Delay(milliseconds); }
 static void toggleFullScreen()
 {
     if (!screen || !SDL_WM_ToggleFullScreen(screen)) return;
+    grabPointerInFullScreen();
     if (screen->flags & SDL_FULLSCREEN) return;
     void* (*getWindow)() = (void* (*)())dlsym(RTLD_DEFAULT, "SDL12COMPAT_GetWindow");
     void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);

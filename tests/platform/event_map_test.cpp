@@ -87,6 +87,7 @@ TEST(PadMapping, EachButtonGivesItsConsoleNumber)
         {0, 15, "south: bottom armour"}, {1, 13, "east: right armour"},
         {2, 12, "west: left armour"},    {3, 14, "north: top armour"},
         {4, 9, "Back: Select"},          {6, 8, "Start"},
+        {5, 27, "Guide: give up"},
         {9, 10, "left shoulder: L"},     {10, 11, "right shoulder: R"},
         {11, 0, "d-pad up"},             {12, 4, "d-pad down"},
         {13, 2, "d-pad left"},           {14, 6, "d-pad right"},
@@ -97,9 +98,9 @@ TEST(PadMapping, EachButtonGivesItsConsoleNumber)
         EXPECT_EQ(map(padButton(c.pad, true)), Seq{"+" + std::to_string(c.console)});
         EXPECT_EQ(map(padButton(c.pad, false)), Seq{"-" + std::to_string(c.console)});
     }
-    // Guide, the stick clicks and the extra buttons mean nothing to the game.
+    // The stick clicks and the extra buttons mean nothing to the game.
     Mapper map;
-    for (int pad : {5, 7, 8, 15, 16, 20, 21, 255}) {
+    for (int pad : {7, 8, 15, 16, 20, 21, 255}) {
         SCOPED_TRACE(pad);
         EXPECT_TRUE(map(padButton(pad, true)).empty());
         EXPECT_TRUE(map(padButton(pad, false)).empty());
@@ -289,6 +290,19 @@ TEST_F(PadInGame, DpadAndStickWalkUntilBothLetGo)
     fakePushSdlEvent(padAxis(0, 100));
     readPlayEvents(*gs);
     EXPECT_EQ(gs->heldRight, 0);
+}
+
+// A player with only a pad can give up a level: Guide is Escape.
+TEST_F(PadInGame, GuideGivesUpTheGame)
+{
+    gs->lives = 3;
+    gs->playing = 1;
+    fakePushSdlEvent(padButton(5, true));
+    fakePushSdlEvent(padButton(5, false));
+    readPlayEvents(*gs);
+    EXPECT_EQ(gs->playing, 0);
+    EXPECT_EQ(gs->lives, 0);
+    EXPECT_EQ(gs->hit, 1);
 }
 
 TEST_F(PadInGame, MenuReaderTakesPadAndStick)
