@@ -57,3 +57,20 @@ int gameRandom()
     if (!seeded) seedGameRandom(1);
     return (int)next(generator);
 }
+
+void saveGameRandom(GameRandomState& out)
+{
+    for (int i = 0; i < DEGREE; i++) out.state[i] = generator.state[i];
+    out.front = generator.front;
+    out.rear = generator.rear;
+    out.seeded = seeded ? 1 : 0;
+}
+
+void restoreGameRandom(const GameRandomState& in)
+{
+    for (int i = 0; i < DEGREE; i++) generator.state[i] = in.state[i];
+    // A state from outside stays on the ring.
+    generator.front = ((in.front % DEGREE) + DEGREE) % DEGREE;
+    generator.rear = ((in.rear % DEGREE) + DEGREE) % DEGREE;
+    seeded = in.seeded != 0;
+}

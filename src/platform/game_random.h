@@ -5,7 +5,19 @@
 // same on the desktop, the handheld and the browser, whose C libraries each
 // have a generator of their own.
 #pragma once
+#include <cstdint>
 
 void seedGameRandom(unsigned seed);
 // 0 .. 2^31 - 1, as glibc's rand().
 int gameRandom();
+
+// The generator's whole state, for a tool that saves a game and goes back to
+// it: the numbers after a restore are the ones that followed the save.
+struct GameRandomState {
+    uint32_t state[31];
+    int32_t front;
+    int32_t rear;
+    int32_t seeded;
+};
+void saveGameRandom(GameRandomState& out);
+void restoreGameRandom(const GameRandomState& in);

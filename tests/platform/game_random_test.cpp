@@ -41,3 +41,20 @@ TEST(GameRandom, EqualsTheCLibraryForManySeeds)
     }
 }
 #endif
+
+// A saved state gives back the numbers that followed the save, whatever was
+// drawn or seeded in between: the playtest tool's replays start from saved
+// games and must meet the same cannons and boss steps as the route did.
+TEST(GameRandom, RestoredStateRepeatsTheNumbersAfterTheSave)
+{
+    seedGameRandom(7);
+    for (int i = 0; i < 40; i++) gameRandom();
+    GameRandomState saved;
+    saveGameRandom(saved);
+    int after[50];
+    for (int& n : after) n = gameRandom();
+    seedGameRandom(12345);
+    gameRandom();
+    restoreGameRandom(saved);
+    for (int i = 0; i < 50; i++) EXPECT_EQ(gameRandom(), after[i]) << "number " << i;
+}

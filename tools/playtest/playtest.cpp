@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 #include "platform/fake_platform.h"
+#include "platform/game_random.h"
 #include "shell/frame_clock.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
@@ -149,30 +150,8 @@ std::string inputName(const Input& input)
 
 // ---------------------------------------------------------------- saved games
 
-// The cannons and the boss draw from the C library's generator. Its state is
-// kept in buffers of ours, so a saved game can carry it: setstate() first
-// writes the live position into the live buffer, which then copies whole.
-// 128 bytes is the C library's own default kind of state (its numbers for a
-// seed are the game's numbers for it); a longer buffer changes the sequence.
-const int RANDOM_BYTES = 128;
-char randomBuffers[2][RANDOM_BYTES];
-int liveRandom = 0;
-
-void takeRandomState() { initstate(1, randomBuffers[0], RANDOM_BYTES); }
-
-void saveRandom(char* out)
-{
-    setstate(randomBuffers[liveRandom]);
-    memcpy(out, randomBuffers[liveRandom], RANDOM_BYTES);
-}
-
-void restoreRandom(const char* in)
-{
-    int other = 1 - liveRandom;
-    memcpy(randomBuffers[other], in, RANDOM_BYTES);
-    setstate(randomBuffers[other]);
-    liveRandom = other;
-}
+// The cannons and the boss draw from the game's own generator; a saved game
+// carries its state.
 
 World world;
 int currentLevel = 1;
@@ -180,21 +159,21 @@ int currentLevel = 1;
 struct Saved {
     World world;
     uint16_t map[LEVEL_CELLS];
-    char random[RANDOM_BYTES];
+    GameRandomState random;
 };
 
 void save(Saved& s)
 {
     memcpy(&s.world, &world, sizeof world);
     memcpy(s.map, &LevelMaps[currentLevel * LEVEL_CELLS], sizeof s.map);
-    saveRandom(s.random);
+    saveGameRandom(s.random);
 }
 
 void restore(const Saved& s)
 {
     memcpy(&world, &s.world, sizeof world);
     memcpy(&LevelMaps[currentLevel * LEVEL_CELLS], s.map, sizeof s.map);
-    restoreRandom(s.random);
+    restoreGameRandom(s.random);
     fake().events.clear();
 }
 
@@ -202,9 +181,9 @@ bool sameGame(const Saved& s)
 {
     if (memcmp(&s.world, &world, sizeof world) != 0) return false;
     if (memcmp(s.map, &LevelMaps[currentLevel * LEVEL_CELLS], sizeof s.map) != 0) return false;
-    Saved now;
-    saveRandom(now.random);
-    return memcmp(now.random, s.random, RANDOM_BYTES) == 0;
+    GameRandomState now;
+    saveGameRandom(now);
+    return memcmp(&now, &s.random, sizeof now) == 0;
 }
 
 int soundCount(const char* name)
@@ -402,7 +381,7 @@ int windowSide(const Baseline& b, const Route& route, int index, int direction)
 int seedRun(const Route& route, int seed)
 {
     restore(levelStart);
-    srand((unsigned)seed);
+    seedGameRandom((unsigned)seed);
     Saved start;
     save(start);
     Replay r = play(start, 0, route.inputs, route.lastFrame + 300);
@@ -821,7 +800,6 @@ int main(int argc, char** argv)
     FILE* table = tableFd >= 0 ? fdopen(tableFd, "w") : nullptr;
     if (!table || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return 2;
 
-    takeRandomState();
     fake().recording = false;
     // The rules never read the screen: the replays draw nothing.
     fake().drawing = false;
