@@ -1,7 +1,6 @@
 #include <SDL/SDL.h>
 #include <cstdlib>
 #include <cstring>
-#include "platform/web/blit8.h"
 
 static const char* lastError = "";
 
@@ -9,7 +8,7 @@ const char* SDL_GetError() { return lastError; }
 
 static void setError(const char* message) { lastError = message; }
 
-SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height, int depth, Uint32, Uint32, Uint32, Uint32)
+static SDL_Surface* makeSurface(Uint32 flags, int width, int height, int depth, void* given, int givenPitch)
 {
     if (depth != 8 || width < 0 || height < 0 || width > 16384 || height > 16384) {
         setError("only 8-bit surfaces of a sensible size are made here");
@@ -20,10 +19,11 @@ SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height, int depth
     SDL_Palette* p = (SDL_Palette*)calloc(1, sizeof(SDL_Palette));
     SDL_Color* colours = (SDL_Color*)calloc(256, sizeof(SDL_Color));
     // Rows are padded to four bytes, as SDL lays them out.
-    int pitch = (width + 3) & ~3;
-    void* pixels = calloc((size_t)pitch * (size_t)height + 1, 1);
+    int pitch = given ? givenPitch : (width + 3) & ~3;
+    void* pixels = given ? given : calloc((size_t)pitch * (size_t)height + 1, 1);
     if (!s || !f || !p || !colours || !pixels) {
-        free(s); free(f); free(p); free(colours); free(pixels);
+        free(s); free(f); free(p); free(colours);
+        if (!given) free(pixels);
         setError("out of memory");
         return nullptr;
     }
@@ -35,7 +35,7 @@ SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height, int depth
     f->BitsPerPixel = 8;
     f->BytesPerPixel = 1;
     f->alpha = 255;
-    s->flags = flags & SDL_SRCCOLORKEY;
+    s->flags = (flags & SDL_SRCCOLORKEY) | (given ? SDL_PREALLOC : 0);
     s->format = f;
     s->w = width;
     s->h = height;
@@ -47,10 +47,26 @@ SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height, int depth
     return s;
 }
 
+SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height, int depth, Uint32, Uint32, Uint32, Uint32)
+{
+    return makeSurface(flags, width, height, depth, nullptr, 0);
+}
+
+// The pixels stay the caller's: freeing the surface leaves them.
+SDL_Surface* SDL_CreateRGBSurfaceFrom(void* pixels, int width, int height, int depth, int pitch, Uint32, Uint32,
+                                      Uint32, Uint32)
+{
+    if (!pixels || pitch < width) {
+        setError("no pixels, or rows shorter than the width");
+        return nullptr;
+    }
+    return makeSurface(SDL_SWSURFACE, width, height, depth, pixels, pitch);
+}
+
 void SDL_FreeSurface(SDL_Surface* s)
 {
     if (!s || --s->refcount > 0) return;
-    free(s->pixels);
+    if (!(s->flags & SDL_PREALLOC)) free(s->pixels);
     free(s->format->palette->colors);
     free(s->format->palette);
     free(s->format);
@@ -180,17 +196,15 @@ int SDL_LowerBlit(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rec
     if (!src || !dst || !srcrect || !dstrect) return -1;
     Uint8 map[256];
     bool identity = paletteMap(src, dst, map);
-    Blit8 b;
-    b.source = (const Uint8*)src->pixels + srcrect->y * src->pitch + srcrect->x;
-    b.sourcePitch = src->pitch;
-    b.target = (Uint8*)dst->pixels + dstrect->y * dst->pitch + dstrect->x;
-    b.targetPitch = dst->pitch;
-    b.w = srcrect->w;
-    b.h = srcrect->h;
-    b.keyed = (src->flags & SDL_SRCCOLORKEY) != 0;
-    b.key = (Uint8)src->format->colorkey;
-    b.map = identity ? nullptr : map;
-    blit8(b);
+    // The game's images go to the game's own blitter (sdl_drawing.cpp); this
+    // copy serves the rest: an image of another palette, a part of the font.
+    const Uint8* from = (const Uint8*)src->pixels + srcrect->y * src->pitch + srcrect->x;
+    Uint8* to = (Uint8*)dst->pixels + dstrect->y * dst->pitch + dstrect->x;
+    bool keyed = (src->flags & SDL_SRCCOLORKEY) != 0;
+    Uint8 key = (Uint8)src->format->colorkey;
+    for (int y = 0; y < srcrect->h; y++, from += src->pitch, to += dst->pitch)
+        for (int x = 0; x < srcrect->w; x++)
+            if (!keyed || from[x] != key) to[x] = identity ? from[x] : map[from[x]];
     return 0;
 }
 

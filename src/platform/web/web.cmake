@@ -14,7 +14,7 @@ file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
   src/shell/*.cpp src/world/*.cpp src/player/*.cpp src/objects/*.cpp
   src/frontend/*.cpp src/font/*.cpp src/sound/*.cpp)
 add_executable(kavrin ${WEB_GAME_SOURCES}
-  ${WEB_DIR}/web_platform.cpp ${WEB_DIR}/sdl_subset.cpp ${WEB_DIR}/blit8.cpp
+  ${WEB_DIR}/web_platform.cpp ${WEB_DIR}/sdl_subset.cpp src/platform/blit8.cpp
   src/platform/keymap.cpp src/platform/event_map.cpp src/platform/bmp_header.cpp
   src/platform/sdl_drawing.cpp src/platform/palette.cpp src/platform/game_random.cpp
   tools/web/replay.cpp)

@@ -72,6 +72,7 @@ int platformInitVideo()
         rgbaPalette[i] = 0xff000000u | (uint32_t)e.b << 16 | (uint32_t)e.g << 8 | e.r;
     }
     SDL_SetColors(screen, colours, 0, 256);
+    setDrawingScreen(screen);
     jsInitScreen();
     return 0;
 }
