@@ -209,9 +209,32 @@ void platformPlayChunk(int slot, int loops)
     if (slot >= 1 && slot <= 18 && chunks[slot]) Mix_PlayChannel(-1, chunks[slot], loops);
 }
 
+// Whether the track started last was asked to play without end.
+static bool musicWithoutEnd = false;
+
+// SDL_mixer 1.2 loops a MIDI track by having FluidSynth play it once and,
+// after FluidSynth's player says it has stopped, starting that player
+// again. The restarted player stays silent for seconds before it plays
+// (4.3 s at every loop in the menu, longer in a fast render), although
+// every track ends exactly on its last bar with every note released. So a
+// track that is to play without end is looped by FluidSynth's player
+// itself, which goes on at the end-of-track event with no pause: SDL_mixer
+// hands its player a loop count through this function, and the game, whose
+// program exports it, answers it in FluidSynth's place. Fades and halts go
+// on as before. Where SDL_mixer plays MIDI some other way this is never
+// called.
+extern "C" __attribute__((visibility("default"))) int fluid_player_set_loop(void* player, int loop)
+{
+    static int (*next)(void*, int) = (int (*)(void*, int))dlsym(RTLD_NEXT, "fluid_player_set_loop");
+    if (!next) return -1;
+    return next(player, musicWithoutEnd ? -1 : loop);
+}
+
 void platformPlayMusic(int slot, int loops)
 {
-    if (slot >= 1 && slot <= 7 && tracks[slot]) Mix_PlayMusic(tracks[slot], loops);
+    if (slot < 1 || slot > 7 || !tracks[slot]) return;
+    musicWithoutEnd = loops < 0;
+    Mix_PlayMusic(tracks[slot], loops);
 }
 
 void platformFadeOutMusic(int ms) { Mix_FadeOutMusic(ms); }
