@@ -58,6 +58,7 @@ int platformPollEvent(InputEvent* event);
 
 // Sound. Slots: chunks 1..18, tracks 1..7.
 int platformOpenAudio();   // 0 when the device opened
+// Names a slot's track; the track is loaded when it first plays.
 void platformLoadMusic(int slot, const char* name);
 void platformLoadChunk(int slot, const char* name);
 void platformPlayChunk(int slot, int loops);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <string>
 #include "platform/platform.h"
 #include "platform/palette.h"
 #include "platform/event_map.h"
@@ -22,7 +23,11 @@ static const PadLayout PAD_LAYOUT = PAD_CONSOLE;
 #else
 static const PadLayout PAD_LAYOUT = PAD_GAME_CONTROLLER;
 #endif
+// Each track is loaded when it first plays: every load parses the whole
+// soundfont again, which made seven loads most of the time to the title.
 static Mix_Music* tracks[8];
+static std::string trackNames[8];
+static bool trackTried[8];
 static Mix_Chunk* chunks[19];
 
 // The pointer is the game's only while the game fills the screen: in a
@@ -194,7 +199,9 @@ int platformOpenAudio()
 
 void platformLoadMusic(int slot, const char* name)
 {
-    if (slot >= 1 && slot <= 7) tracks[slot] = Mix_LoadMUS(name);
+    if (slot < 1 || slot > 7 || !name || trackNames[slot] == name) return;
+    trackNames[slot] = name;
+    trackTried[slot] = false;
 }
 
 void platformLoadChunk(int slot, const char* name)
@@ -230,9 +237,15 @@ extern "C" __attribute__((visibility("default"))) int fluid_player_set_loop(void
     return next(player, musicWithoutEnd ? -1 : loop);
 }
 
+// A track that will not load stays silent, and is not tried again.
 void platformPlayMusic(int slot, int loops)
 {
-    if (slot < 1 || slot > 7 || !tracks[slot]) return;
+    if (slot < 1 || slot > 7) return;
+    if (!trackTried[slot]) {
+        trackTried[slot] = true;
+        tracks[slot] = Mix_LoadMUS(trackNames[slot].c_str());
+    }
+    if (!tracks[slot]) return;
     musicWithoutEnd = loops < 0;
     Mix_PlayMusic(tracks[slot], loops);
 }
