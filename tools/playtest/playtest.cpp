@@ -67,6 +67,10 @@ const int SEEDS = 20;
 // input is easy, and the search only costs time.
 const int WINDOW_SIDE_LIMIT = 20;
 const int WINDOW_LIMIT = 2 * WINDOW_SIDE_LIMIT + 1;
+// A route with more input changes than this is a machine's (a person makes
+// a few hundred in a level): its rate already leaves every band, and its
+// windows would take thousands of replays, so they are not searched.
+const int WINDOW_SEARCH_MOST_INPUTS = 400;
 const int STEER_LIMIT = 120, STEER_STEP = 10;
 // After a blind landing the hero must live this long with nothing held.
 const int SURVIVE_FRAMES = 200;
@@ -425,6 +429,7 @@ struct LevelReport {
     int level = 0;
     std::string error;
     bool finished = false;
+    bool windowsSearched = false;
     double seconds = 0;
     int unitsLeft = 0;
     int changes = 0;
@@ -574,7 +579,8 @@ LevelReport measure(int level, const std::string& routesDir, int workers)
     // Whole replays first, so that the workers end together.
     std::vector<Job> jobs;
     for (int seed = 1; seed <= SEEDS; seed++) jobs.push_back({JOB_SEED, seed, 0, 0});
-    if (rep.finished) {
+    rep.windowsSearched = rep.finished && (int)used.size() <= WINDOW_SEARCH_MOST_INPUTS;
+    if (rep.windowsSearched) {
         for (int i : used) {
             jobs.push_back({JOB_WINDOW, i, -1, 0});
             jobs.push_back({JOB_WINDOW, i, +1, 0});
@@ -655,7 +661,11 @@ std::vector<std::string> bandFailures(const LevelReport& r)
         snprintf(text, sizeof text, "%d time units left, fewer than %d", r.unitsLeft, band.minUnitsLeft);
         out.push_back(text);
     }
-    if (r.finished && r.tightest < band.minWindow) {
+    if (r.finished && !r.windowsSearched) {
+        snprintf(text, sizeof text, "%d input changes: windows not searched", r.changes);
+        out.push_back(text);
+    }
+    if (r.windowsSearched && r.tightest < band.minWindow) {
         snprintf(text, sizeof text, "a window of %d frames (%s at frame %ld, column %d), less than %d", r.tightest,
                  r.tightestInput.c_str(), r.tightestFrame, r.tightestColumn, band.minWindow);
         out.push_back(text);
@@ -682,7 +692,9 @@ void printPlain(FILE* out, const LevelReport& r)
     fprintf(out, "  seconds           %.1f\n", r.seconds);
     fprintf(out, "  units left        %d\n", r.unitsLeft);
     fprintf(out, "  input changes     %d: %.2f a second, %d in the busiest second\n", r.changes, r.rate, r.busiest);
-    if (r.finished) {
+    if (r.finished && !r.windowsSearched)
+        fprintf(out, "  windows           not searched: more than %d input changes\n", WINDOW_SEARCH_MOST_INPUTS);
+    if (r.windowsSearched) {
         fprintf(out, "  tightest window   %s frames: %s at frame %ld, column %d\n", windowText(r.tightest).c_str(),
                r.tightestInput.c_str(), r.tightestFrame, r.tightestColumn);
         fprintf(out, "  median window     %s frames\n", windowText(r.medianWindow).c_str());
@@ -711,7 +723,8 @@ void printMarkdown(FILE* out, const LevelReport& r)
         return;
     }
     std::string tightest = "-", median = "-";
-    if (r.finished) {
+    if (r.finished && !r.windowsSearched) tightest = median = "not searched";
+    if (r.windowsSearched) {
         char text[96];
         snprintf(text, sizeof text, "%s (%s at %ld, column %d)", windowText(r.tightest).c_str(),
                  r.tightestInput.c_str(), r.tightestFrame, r.tightestColumn);
