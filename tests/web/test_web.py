@@ -176,11 +176,30 @@ def check_real_play(driver):
     return menu_gaps, play_gaps
 
 
+# A gamepad in the browser's standard layout, whose buttons the test sets.
+FAKE_PAD = """
+window.fakePad = {connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+                  buttons: Array.from({length: 17}, function () { return {pressed: false, value: 0}; })};
+navigator.getGamepads = function () { return [window.fakePad]; };
+"""
+
+
+def pad_press(driver, button):
+    driver.execute_script("fakePad.buttons[%d] = {pressed: true, value: 1};" % button)
+    time.sleep(0.1)
+    driver.execute_script("fakePad.buttons[%d] = {pressed: false, value: 0};" % button)
+    time.sleep(0.1)
+
+
 def check_hidden_page(driver, url):
     open_page(driver, url)
+    driver.execute_script(FAKE_PAD)
     wait_text(driver, "presents", "the title sequence shows", 30)
-    press(driver, Keys.RETURN)
-    wait_text(driver, "score:", "the menu shows")
+    pad_press(driver, 9)
+    wait_text(driver, "score:", "the gamepad's Start leaves the title for the menu")
+    # The d-pad's down moves the menu on one entry, which pays a point.
+    pad_press(driver, 13)
+    wait_for(driver, "return KavrinWeb.texts.indexOf('1') >= 0;", "the gamepad's d-pad moves through the menu", 10)
     hide = ("Object.defineProperty(document, 'hidden', {configurable: true, get: function () { return %s; }});"
             "document.dispatchEvent(new Event('visibilitychange'));")
     driver.execute_script(hide % "true")

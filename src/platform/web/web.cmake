@@ -11,7 +11,7 @@ endif()
 
 set(WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
-  src/shell/*.cpp src/world/*.cpp src/player/*.cpp src/objects/*.cpp
+  src/core/*.cpp src/shell/*.cpp src/world/*.cpp src/player/*.cpp src/objects/*.cpp
   src/frontend/*.cpp src/font/*.cpp src/sound/*.cpp)
 add_executable(kavrin ${WEB_GAME_SOURCES}
   ${WEB_DIR}/web_platform.cpp ${WEB_DIR}/sdl_subset.cpp src/platform/blit8.cpp
