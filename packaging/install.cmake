@@ -2,7 +2,8 @@
 # the game out as a desktop game:
 #
 #   P/games/kavrin                         the launcher (packaging/kavrin.sh.in)
-#   P/lib/kavrin/kavrin                    the program, run only by the launcher
+#   P/lib/games/kavrin/kavrin              the program, run only by the launcher
+#                                          (where Debian keeps games' own programs)
 #   P/share/games/kavrin/                  every data file the game reads
 #   P/share/applications/ID.desktop        the menu entry
 #   P/share/icons/hicolor/NxN/apps/kavrin.png
@@ -20,7 +21,7 @@ set(KAVRIN_APP_ID "org.ulvadan.kavrin" CACHE STRING "Desktop and AppStream id of
 set(KAVRIN_RELEASE_DATE "2026-12-15")
 
 set(KAVRIN_INSTALL_GAMESDIR games)
-set(KAVRIN_INSTALL_PROGRAMDIR lib/kavrin)
+set(KAVRIN_INSTALL_PROGRAMDIR lib/games/kavrin)
 set(KAVRIN_INSTALL_DATADIR share/games/kavrin)
 
 set(KAVRIN_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})

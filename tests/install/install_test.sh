@@ -50,7 +50,7 @@ outside=$(cd "$STAGE" && find . ! -type d ! -path "./${PREFIX#/}/*")
 while read -r file; do
     mode=$(stat -c %a "$ROOT/$file")
     case "$file" in
-        games/kavrin | lib/kavrin/kavrin) want=755 ;;
+        games/kavrin | lib/games/kavrin/kavrin) want=755 ;;
         *) want=644 ;;
     esac
     [ "$mode" = "$want" ] || fail "$file has mode $mode, not $want"
@@ -81,7 +81,7 @@ done
 LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$MAN" >"$WORK/man.txt" 2>"$WORK/man.err"
 [ -s "$WORK/man.err" ] && fail "man warns: $(cat "$WORK/man.err")"
 for text in "Kavrin $VERSION" CONTROLS FILES ENVIRONMENT gamepad "Left Shift" \
-    "$PREFIX/share/games/kavrin/" "$PREFIX/lib/kavrin/kavrin" XDG_DATA_HOME; do
+    "$PREFIX/share/games/kavrin/" "$PREFIX/lib/games/kavrin/kavrin" XDG_DATA_HOME; do
     grep -qF -- "$text" "$WORK/man.txt" || fail "the man page does not show \"$text\""
 done
 
