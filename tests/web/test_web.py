@@ -126,6 +126,7 @@ def check_load_and_sounds(driver, url, game_dir):
         "return FS.readdir('/game').filter(function (n) { return /\\.(wav|ogg)$/.test(n); });")
     check(len([n for n in names if n.endswith(".ogg")]) == 7 and len(names) >= 24,
           "the page has seven tracks and the sounds (%d files)" % len(names))
+    driver.execute_script("KavrinWeb.audio.decodeAll();")
     done = "var a = KavrinWeb.audio; return Object.keys(a.decoded).length + Object.keys(a.failed).length;"
     wait_for(driver, "return (function () { %s })() >= %d;" % (done, len(names)), "every sound is decoded or refused")
     decoded = driver.execute_script("return KavrinWeb.audio.decoded;")
@@ -152,6 +153,8 @@ def check_real_play(driver):
     press(driver, Keys.RETURN)
     wait_text(driver, "time:", "Return in the menu starts level 1", 30)
     check(driver.execute_script("return KavrinWeb.log.indexOf('music 1') >= 0;"), "the menu's music was started")
+    wait_for(driver, "var m = KavrinWeb.audio.music; return m && m.slot === 1 && m.source.loop;",
+             "the menu's track plays, looping", 10)
     check(driver.execute_script("return KavrinWeb.audio.started;"), "the first key press started the sound")
     before = canvas_picture(driver)
     driver.execute_script("KavrinWeb.frameGaps = [];")
@@ -197,6 +200,9 @@ def check_hidden_page(driver, url):
     wait_text(driver, "presents", "the title sequence shows", 30)
     pad_press(driver, 9)
     wait_text(driver, "score:", "the gamepad's Start leaves the title for the menu")
+    # Here no track was decoded before: the menu's is, when it first plays.
+    wait_for(driver, "var m = KavrinWeb.audio.music; return m && m.slot === 1;",
+             "the menu's track is decoded and plays when it is first asked for", 20)
     # The d-pad's down moves the menu on one entry, which pays a point.
     pad_press(driver, 13)
     wait_for(driver, "return KavrinWeb.texts.indexOf('1') >= 0;", "the gamepad's d-pad moves through the menu", 10)

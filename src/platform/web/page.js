@@ -224,6 +224,9 @@ var KavrinWeb = (function () {
         started: false,
         chunks: [],
         tracks: [],
+        trackNames: [],
+        decoding: [],
+        pendingMusic: null,
         decoded: {},    // file name -> seconds
         failed: {},     // file name -> why
         channels: [null, null, null, null, null, null, null, null],
@@ -235,7 +238,13 @@ var KavrinWeb = (function () {
     audio.open = function () {
         var Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) { status('This browser plays no sound.'); return; }
-        audio.context = new Context();
+        // The game's own rate, the mixer's on the desktop: the decoded music
+        // then takes half the memory it would at the usual 48 kHz.
+        try {
+            audio.context = new Context({ sampleRate: 22050 });
+        } catch (e) {
+            audio.context = new Context();
+        }
         if (audio.context.state === 'running') audio.started = true;
         else if (audio.wanted) audio.start();
     };
@@ -251,8 +260,9 @@ var KavrinWeb = (function () {
     audio.suspend = function () { if (audio.context && audio.started) audio.context.suspend(); };
     audio.resume = function () { if (audio.context && audio.started) audio.context.resume(); };
 
+    // Effects are decoded at once; a track only when it first plays (a
+    // decoded minute of music is megabytes), or when decodeAll asks.
     audio.load = function (kind, slot, name) {
-        var table = kind === 1 ? audio.tracks : audio.chunks;
         var bytes;
         try {
             bytes = FS.readFile(name);
@@ -261,13 +271,32 @@ var KavrinWeb = (function () {
             return;
         }
         if (!audio.context) { audio.failed[name] = 'no sound in this browser'; return; }
+        if (kind === 1) {
+            audio.trackNames[slot] = name;
+            return;
+        }
+        decode(audio.chunks, slot, name, bytes);
+    };
+
+    function decode(table, slot, name, bytes) {
         var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
-        audio.context.decodeAudioData(copy).then(function (buffer) {
+        return audio.context.decodeAudioData(copy).then(function (buffer) {
             table[slot] = buffer;
             audio.decoded[name] = buffer.duration;
         }, function (e) {
             audio.failed[name] = String(e);
         });
+    }
+
+    function decodeTrack(slot) {
+        var name = audio.trackNames[slot];
+        if (!name) return Promise.resolve();
+        if (!audio.decoding[slot]) audio.decoding[slot] = decode(audio.tracks, slot, name, FS.readFile(name));
+        return audio.decoding[slot];
+    }
+
+    audio.decodeAll = function () {
+        for (var slot = 1; slot <= 7; slot++) decodeTrack(slot);
     };
 
     function channelBusy(i) { return audio.channels[i] !== null; }
@@ -303,17 +332,34 @@ var KavrinWeb = (function () {
     function stopMusic() {
         var m = audio.music;
         audio.music = null;
+        audio.pendingMusic = null;
         audio.fadeEnd = 0;
         if (m) try { m.source.stop(); } catch (e) {}
     }
 
     // Each track was rendered to exactly its own length, so looping the whole
-    // buffer plays it on without a gap.
+    // buffer plays it on without a gap. A track still being decoded starts
+    // when it is ready, unless another has been asked for meanwhile.
     audio.playMusic = function (slot, loops) {
         stopMusic();
-        var buffer = audio.tracks[slot];
         note('music ' + slot);
-        if (!audio.context || !buffer) return;
+        if (!audio.context || !audio.trackNames[slot]) return;
+        if (!audio.tracks[slot]) {
+            var wanted = { slot: slot, loops: loops };
+            audio.pendingMusic = wanted;
+            decodeTrack(slot).then(function () {
+                if (audio.pendingMusic === wanted) {
+                    audio.pendingMusic = null;
+                    if (audio.tracks[slot]) startMusic(slot, loops);
+                }
+            });
+            return;
+        }
+        startMusic(slot, loops);
+    };
+
+    function startMusic(slot, loops) {
+        var buffer = audio.tracks[slot];
         var gain = audio.context.createGain();
         gain.connect(audio.context.destination);
         var source = audio.context.createBufferSource();
@@ -323,9 +369,10 @@ var KavrinWeb = (function () {
         source.start();
         if (loops > 0) source.stop(audio.context.currentTime + buffer.duration * (loops + 1));
         audio.music = { source: source, gain: gain, slot: slot };
-    };
+    }
 
     audio.fadeOutMusic = function (ms) {
+        audio.pendingMusic = null;
         var m = audio.music;
         if (!m || audio.fadeEnd) return;
         note('fade ' + ms);
