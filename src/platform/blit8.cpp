@@ -115,6 +115,8 @@ void drawSpan(const Blit8Image& image, int sx, int sy, int n, int rows, uint8_t*
 
 int strideFor(int w) { return w; }
 int shiftOffset(int) { return 0; }
+size_t byteAt(int o) { return (size_t)o; }
+const size_t MASK_OFFSET = 0;
 
 // memset is counted worse for a whole screen: the C library switches to a
 // string instruction that counts once per byte.
@@ -139,25 +141,26 @@ void fillBytes(uint8_t* d, size_t n, uint8_t colour)
 
 typedef uint32_t __attribute__((may_alias)) Word;
 
-void putBytes(uint8_t* d, const uint8_t* s, const uint8_t* m, int n)
+// Here a prepared row holds its source and mask words in pairs (source word,
+// then its mask word), so one multiple load fetches both. The byte at
+// offset o of a row's pixels is at 8 * (o / 4) + o % 4, its mask 4 bytes on.
+void putByte(uint8_t* d, const uint8_t* row, int o)
 {
-    for (int i = 0; i < n; i++) d[i] = (uint8_t)((d[i] & ~m[i]) | s[i]);
+    const uint8_t* at = row + 8 * (o >> 2) + (o & 3);
+    *d = (uint8_t)((*d & ~at[4]) | at[0]);
 }
 
-// Whole aligned words. Four at a time, loaded into separate values, so the
-// compiler can use ARM's multiple loads and stores.
-void putWords(Word* d, const Word* s, const Word* m, int words)
+// Whole aligned words, two at a time: four words of pairs and two of the
+// target loaded together, which the compiler turns into multiple loads.
+inline void putWords(Word* d, const Word* p, int words)
 {
-    for (; words >= 4; words -= 4, d += 4, s += 4, m += 4) {
-        Word s0 = s[0], s1 = s[1], s2 = s[2], s3 = s[3];
-        Word m0 = m[0], m1 = m[1], m2 = m[2], m3 = m[3];
-        Word d0 = d[0], d1 = d[1], d2 = d[2], d3 = d[3];
+    for (; words >= 2; words -= 2, d += 2, p += 4) {
+        Word s0 = p[0], m0 = p[1], s1 = p[2], m1 = p[3];
+        Word d0 = d[0], d1 = d[1];
         d[0] = (d0 & ~m0) | s0;
         d[1] = (d1 & ~m1) | s1;
-        d[2] = (d2 & ~m2) | s2;
-        d[3] = (d3 & ~m3) | s3;
     }
-    for (; words > 0; words--, d++, s++, m++) *d = (*d & ~*m) | *s;
+    if (words) *d = (*d & ~p[1]) | p[0];
 }
 
 // The rows are drawn from the copy shifted so that source and target share
@@ -169,25 +172,24 @@ void putWords(Word* d, const Word* s, const Word* m, int words)
 void drawSpan(const Blit8Image& image, int sx, int sy, int n, int rows, uint8_t* d, const Blit8Target& target)
 {
     int pitch = target.pitch;
-    if ((pitch & 3) != 0 || ((uintptr_t)target.pixels & 3) != 0) {
-        // The alignment would change from row to row: byte by byte.
-        const uint8_t* s = image.source[0] + (size_t)sy * image.stride + sx;
-        const uint8_t* m = image.mask[0] + (size_t)sy * image.stride + sx;
-        for (; rows > 0; rows--, d += pitch, s += image.stride, m += image.stride) putBytes(d, s, m, n);
+    bool aligned = (pitch & 3) == 0 && ((uintptr_t)target.pixels & 3) == 0;
+    // Where the alignment would change from row to row, the first copy is
+    // drawn byte by byte.
+    int k = aligned ? (int)(((uintptr_t)d - (uintptr_t)sx) & 3) : 0;
+    const uint8_t* row = image.source[k] + (size_t)sy * image.stride;
+    int o = k + sx;
+    if (!aligned) {
+        for (; rows > 0; rows--, d += pitch, row += image.stride)
+            for (int i = 0; i < n; i++) putByte(d + i, row, o + i);
         return;
     }
-    int k = (int)(((uintptr_t)d - (uintptr_t)sx) & 3);
-    size_t from = (size_t)sy * image.stride + k + sx;
-    const uint8_t* s = image.source[k] + from;
-    const uint8_t* m = image.mask[k] + from;
     bool reachesRightEdge = sx + n == image.w;
     int misalign = (int)((uintptr_t)d & 3);
     int head = 0;
     if (misalign) {
         if (sx == 0) {
             d -= misalign;
-            s -= misalign;
-            m -= misalign;
+            o -= misalign;
             n += misalign;
         } else {
             head = 4 - misalign < n ? 4 - misalign : n;
@@ -198,15 +200,20 @@ void drawSpan(const Blit8Image& image, int sx, int sy, int n, int rows, uint8_t*
         words++;
         tail = 0;
     }
-    for (; rows > 0; rows--, d += pitch, s += image.stride, m += image.stride) {
-        if (head) putBytes(d, s, m, head);
-        putWords((Word*)(d + head), (const Word*)(s + head), (const Word*)(m + head), words);
-        if (tail) putBytes(d + head + 4 * words, s + head + 4 * words, m + head + 4 * words, tail);
+    int wordsAt = o + head, tailAt = wordsAt + 4 * words;
+    for (; rows > 0; rows--, d += pitch, row += image.stride) {
+        for (int i = 0; i < head; i++) putByte(d + i, row, o + i);
+        putWords((Word*)(d + head), (const Word*)(row + 2 * wordsAt), words);
+        for (int i = 0; i < tail; i++) putByte(d + head + 4 * words + i, row, tailAt + i);
     }
 }
 
-int strideFor(int w) { return (w + 6 + 3) & ~3; }
+// Room for the shift, the row and 3 bytes after it, in whole words; twice
+// that for the pairs.
+int strideFor(int w) { return 2 * ((w + 6 + 3) & ~3); }
 int shiftOffset(int k) { return k; }
+size_t byteAt(int o) { return 8 * (size_t)(o >> 2) + (o & 3); }
+const size_t MASK_OFFSET = 4;
 
 void fillBytes(uint8_t* d, size_t n, uint8_t colour) { memset(d, colour, n); }
 
@@ -220,24 +227,34 @@ int blit8Prepare(Blit8Image& image, const uint8_t* pixels, int pitch, int w, int
     if (!pixels || w <= 0 || h <= 0 || w > LARGEST_SIDE || h > LARGEST_SIDE || pitch < w) return 0;
     int stride = strideFor(w);
     size_t plane = (size_t)stride * (size_t)h;
-    size_t bytes = 2 * BLIT8_SHIFTS * plane;
+#if defined(__SSE2__)
+    // Source plane, then mask plane.
+    size_t bytes = 2 * plane;
+#else
+    // One plane of pairs per shift.
+    size_t bytes = BLIT8_SHIFTS * plane;
+#endif
     uint8_t* memory = (uint8_t*)calloc(1, bytes);
     if (!memory) return 0;
     int opaque = 1;
     for (int k = 0; k < BLIT8_SHIFTS; k++) {
-        uint8_t* source = memory + 2 * k * plane;
-        uint8_t* mask = source + plane;
+#if defined(__SSE2__)
+        uint8_t* source = memory;
+        uint8_t* mask = memory + plane;
+#else
+        uint8_t* source = memory + k * plane;
+        uint8_t* mask = source;
+#endif
         for (int y = 0; y < h; y++) {
             const uint8_t* from = pixels + (size_t)y * pitch;
-            uint8_t* s = source + (size_t)y * stride + shiftOffset(k);
-            uint8_t* m = mask + (size_t)y * stride + shiftOffset(k);
             for (int x = 0; x < w; x++) {
                 if (from[x] == key) {
                     opaque = 0;
                     continue;
                 }
-                s[x] = from[x];
-                m[x] = 0xFF;
+                size_t at = (size_t)y * stride + byteAt(shiftOffset(k) + x);
+                source[at] = from[x];
+                mask[at + MASK_OFFSET] = 0xFF;
             }
         }
         image.source[k] = source;

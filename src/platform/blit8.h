@@ -12,11 +12,12 @@
 #include <cstddef>
 #include <cstdint>
 
-// On x86 the vector loads need no alignment, so one copy of the rows does.
-// Elsewhere (ARM, where older processors cannot load a word from an address
-// that is not a multiple of 4) the rows are kept four times, shifted by 0 to
-// 3 bytes, so that whatever the target column, the source words line up with
-// the target's words.
+// On x86 the vector loads need no alignment, so one copy of the rows does
+// (a source plane, then a mask plane). Elsewhere (ARM, where older
+// processors cannot load a word from an address that is not a multiple of
+// 4) the rows are kept four times, shifted by 0 to 3 bytes, so that whatever
+// the target column, the source words line up with the target's words; each
+// copy holds its source and mask words in pairs.
 #if defined(__SSE2__)
 enum { BLIT8_SHIFTS = 1 };
 #else
@@ -37,8 +38,8 @@ struct Blit8Image {
     int w, h;
     int stride;        // bytes from one prepared row to the next
     int opaque;        // 1 when no pixel is transparent
-    const uint8_t* source[BLIT8_SHIFTS];
-    const uint8_t* mask[BLIT8_SHIFTS];
+    const uint8_t* source[BLIT8_SHIFTS];   // the prepared rows of each copy
+    const uint8_t* mask[BLIT8_SHIFTS];     // x86: the mask plane; ARM: as source
     void* memory;      // the one allocation that holds the rows
     size_t bytes;      // its size
 };
