@@ -3,7 +3,9 @@
 // the HUD), drawn for real with the platform's blitter onto an in-memory 8-bit screen,
 // on the virtual clock. Run it under callgrind to count instructions:
 //   valgrind --tool=callgrind --instr-atstart=no kavrin-bench GAME_FOLDER
-// Only the frames are counted (the loading is not).
+// Only the frames are counted (the loading is not). On ARM, under qemu, the
+// plugin of tools/armcount counts each frame between calls of
+// kavrinFrameEdge and names the busiest (scripts/test-arm runs it).
 #include <cstdio>
 #include <unistd.h>
 #if __has_include(<valgrind/callgrind.h>)
@@ -22,6 +24,10 @@
 #include "world/level.h"
 
 static World world;
+
+// Called before each frame and after the last: where the ARM count's frames
+// begin and end.
+extern "C" __attribute__((noinline)) void kavrinFrameEdge() { __asm__ volatile(""); }
 
 static const int BUSY_TILES[] = {1, 3, 4, 10, 13, 14, 15, 16, 17, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70};
 
@@ -57,7 +63,11 @@ int main(int argc, char** argv)
     fakePush(EVENT_BUTTON_DOWN, 6);
 
     CALLGRIND_START_INSTRUMENTATION;
-    for (int i = 0; i < frames && world.gs.playing == 1; i++) playFrame(world);
+    for (int i = 0; i < frames && world.gs.playing == 1; i++) {
+        kavrinFrameEdge();
+        playFrame(world);
+    }
+    kavrinFrameEdge();
     CALLGRIND_STOP_INSTRUMENTATION;
     printf("frames %d scrollX %d\n", frames, world.gs.scrollX);
     printf("prepared image rows: %zu bytes\n", preparedImageBytes());
