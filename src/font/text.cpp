@@ -1,7 +1,7 @@
 #include "font/text.h"
 #include "font/sfont.h"
 #include "platform/platform.h"
-#include "shell/resources.h"
+#include "core/resources.h"
 
 void drawText(int x, int y, const char* text)
 {

@@ -1,9 +1,9 @@
 // The moving lattice behind every screen outside play, and the menu panels
 // that slide over it.
 #include "frontend/frontend.h"
-#include "shell/game_state.h"
-#include "shell/frame_clock.h"
-#include "shell/resources.h"
+#include "core/game_state.h"
+#include "core/frame_clock.h"
+#include "core/resources.h"
 #include "platform/platform.h"
 
 enum {

@@ -1,8 +1,8 @@
 // The ending after the last boss: the friends are lifted out of their cages
 // and the player is thanked. No button is read; every run is the same.
 #include "frontend/frontend.h"
-#include "shell/frame_clock.h"
-#include "shell/resources.h"
+#include "core/frame_clock.h"
+#include "core/resources.h"
 #include "platform/platform.h"
 #include "font/text.h"
 #include "sound/sound.h"

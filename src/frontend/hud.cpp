@@ -1,6 +1,6 @@
 #include "frontend/frontend.h"
-#include "shell/game_state.h"
-#include "shell/resources.h"
+#include "core/game_state.h"
+#include "core/resources.h"
 #include "platform/platform.h"
 #include "font/text.h"
 

@@ -1,9 +1,9 @@
 // The title sequence, shown once per program run, and the main menu.
 #include "frontend/frontend.h"
-#include "shell/game_state.h"
-#include "shell/frame_clock.h"
-#include "shell/input.h"
-#include "shell/resources.h"
+#include "core/game_state.h"
+#include "core/frame_clock.h"
+#include "core/input.h"
+#include "core/resources.h"
 #include "platform/platform.h"
 #include "font/text.h"
 #include "sound/sound.h"

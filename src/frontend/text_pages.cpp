@@ -1,10 +1,10 @@
 // The instructions and about pages: one page runner, two sets of numbers.
 #include <cstdio>
 #include "frontend/frontend.h"
-#include "shell/game_state.h"
-#include "shell/frame_clock.h"
-#include "shell/input.h"
-#include "shell/resources.h"
+#include "core/game_state.h"
+#include "core/frame_clock.h"
+#include "core/input.h"
+#include "core/resources.h"
 #include "platform/platform.h"
 #include "font/text.h"
 

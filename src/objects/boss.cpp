@@ -2,8 +2,8 @@
 // such hits, then sinks out of the world and opens the exit under the hero.
 #include <cstdlib>
 #include "objects/objects.h"
-#include "shell/game_state.h"
-#include "shell/frame_clock.h"
+#include "core/game_state.h"
+#include "core/frame_clock.h"
 #include "world/level.h"
 #include "world/tile_drawing.h"
 #include "player/player.h"
@@ -12,9 +12,10 @@
 #include "platform/game_random.h"
 #include "sound/sound.h"
 
-void bossStep(GameState& gs, EnemyTable& table, int e, FallingBlockTable& blocks,
-              PlatformTable& platforms, CannonTable& cannons, ProjectileTable& projectiles)
+void bossStep(World& world, int e)
 {
+    GameState& gs = world.gs;
+    EnemyTable& table = world.enemies;
     if (table.bossTimer == 0) {
         table.bossTimer = gameRandom() % 161 + 40;
         table.direction[e] = gameRandom() % 2 == 0 ? 2 : 1;
@@ -29,11 +30,11 @@ void bossStep(GameState& gs, EnemyTable& table, int e, FallingBlockTable& blocks
     table.x[e] += table.direction[e] == 1 ? -1 : 1;
     if (enemyCanFall(gs, table, e) == 1) table.y[e] += 2;
     if (abs(gs.scrollX - table.x[e] + 152) <= 39 && gs.hurtTimer == 0)
-        resolveContact(gs, table, e, blocks, platforms, cannons, projectiles);
+        resolveContact(world, e);
     if (table.bossHurt > 0) table.bossHurt -= 1;
 }
 
-void bossBonus(GameState& gs, EnemyTable& table, int e)
+void bossBonus(GameState& gs)
 {
     // The camera jumps near the level's right end, where the exit waits.
     gs.scrollX = 6001;
@@ -41,9 +42,10 @@ void bossBonus(GameState& gs, EnemyTable& table, int e)
     formatScore(gs);
 }
 
-void hitBoss(GameState& gs, EnemyTable& table, int e, FallingBlockTable& blocks,
-             PlatformTable& platforms, CannonTable& cannons, ProjectileTable& projectiles)
+void hitBoss(World& world, int e)
 {
+    GameState& gs = world.gs;
+    EnemyTable& table = world.enemies;
     if (table.bossHurt == 0) {
         table.bossHealth -= 1;
         table.bossHurt = 150;
@@ -52,15 +54,16 @@ void hitBoss(GameState& gs, EnemyTable& table, int e, FallingBlockTable& blocks,
         gs.speed -= 30;
         if (table.bossHealth == 0) {
             table.dying[e] = 1;
-            defeatBoss(e, gs, table, blocks, projectiles, cannons);
+            defeatBoss(world, e);
         }
     }
     gs.jumpTick += 16;
 }
 
-void defeatBoss(int e, GameState& gs, EnemyTable& table, FallingBlockTable& blocks,
-                ProjectileTable& projectiles, CannonTable& cannons)
+void defeatBoss(World& world, int e)
 {
+    GameState& gs = world.gs;
+    EnemyTable& table = world.enemies;
     playSound(SOUND_BOSS_DEFEATED);
     while (table.y[e] <= 300) {
         frameStart();
@@ -71,8 +74,8 @@ void defeatBoss(int e, GameState& gs, EnemyTable& table, FallingBlockTable& bloc
         drawTileWindow(gs, gs.frameTick);
         drawEnemy(gs, table, table.type[e], e);
         drawHero(gs);
-        updateFallingBlocks(blocks, gs.level, gs.scrollX);
-        updateProjectiles(cannons, gs, projectiles);
+        updateFallingBlocks(world.blocks, gs.level, gs.scrollX);
+        updateProjectiles(world.cannons, gs, world.projectiles);
         drawPadTiles(gs);
         drawOverlayTiles(gs);
         drawHud(gs);

@@ -2,8 +2,8 @@
 // toward them; their projectiles fly straight through everything at 2 pixels
 // per frame, are turned by deflectors and vanish far from the hero.
 #include "objects/objects.h"
-#include "shell/game_state.h"
-#include "shell/resources.h"
+#include "core/game_state.h"
+#include "core/resources.h"
 #include "world/level.h"
 #include "player/player.h"
 #include "platform/platform.h"

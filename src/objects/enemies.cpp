@@ -3,8 +3,8 @@
 // hero depending on their type, his gear and the side he meets them from.
 #include <cstdlib>
 #include "objects/objects.h"
-#include "shell/game_state.h"
-#include "shell/resources.h"
+#include "core/game_state.h"
+#include "core/resources.h"
 #include "world/level.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
@@ -142,9 +142,10 @@ static void kill(GameState& gs, EnemyTable& table, int e, int points, int sound)
     playSound(sound);
 }
 
-void resolveContact(GameState& gs, EnemyTable& table, int e, FallingBlockTable& blocks,
-                    PlatformTable& platforms, CannonTable& cannons, ProjectileTable& projectiles)
+void resolveContact(World& world, int e)
 {
+    GameState& gs = world.gs;
+    EnemyTable& table = world.enemies;
     int t = table.type[e];
     int contactClass = classifyContact(gs, table, e);
     switch (contactClass) {
@@ -154,7 +155,7 @@ void resolveContact(GameState& gs, EnemyTable& table, int e, FallingBlockTable& 
             kill(gs, table, e, 200, SOUND_STOMP);
             gs.jumpTick += 5;   // the hero bounces off
         } else if (t == ENEMY_BOSS) {
-            hitBoss(gs, table, e, blocks, platforms, cannons, projectiles);
+            hitBoss(world, e);
         } else if (t == ENEMY_HELMET || t == ENEMY_BEETLE || t == ENEMY_SPIKETOP || t == ENEMY_FIRE) {
             hurtHero(gs, SIDE_BOTTOM);
         }
@@ -177,9 +178,10 @@ void resolveContact(GameState& gs, EnemyTable& table, int e, FallingBlockTable& 
     }
 }
 
-static void walkerStep(GameState& gs, EnemyTable& table, int e, FallingBlockTable& blocks,
-                       PlatformTable& platforms, CannonTable& cannons, ProjectileTable& projectiles)
+static void walkerStep(World& world, int e)
 {
+    GameState& gs = world.gs;
+    EnemyTable& table = world.enemies;
     bool turned = false;
     if (table.direction[e] == 1 && enemyCanGoLeft(gs, table, e) == 0) {
         table.direction[e] = 2;
@@ -190,8 +192,8 @@ static void walkerStep(GameState& gs, EnemyTable& table, int e, FallingBlockTabl
     table.x[e] += table.direction[e] == 1 ? -speed : speed;
     if (enemyCanFall(gs, table, e) == 1) table.y[e] += 2;
     if (abs(gs.scrollX - table.x[e] + 144) <= 14 && gs.hurtTimer == 0)
-        resolveContact(gs, table, e, blocks, platforms, cannons, projectiles);
-    if (table.type[e] == ENEMY_GOLEM) crumbleUnderEnemy(e, table, gs, blocks);
+        resolveContact(world, e);
+    if (table.type[e] == ENEMY_GOLEM) crumbleUnderEnemy(e, table, gs, world.blocks);
 }
 
 void drawEnemy(const GameState& gs, const EnemyTable& table, int type, int e)
@@ -212,20 +214,21 @@ void drawEnemy(const GameState& gs, const EnemyTable& table, int type, int e)
     platformBlit(SpriteImages[image], table.x[e] - gs.scrollX - 4, table.y[e] - 4);
 }
 
-void updateEnemies(GameState& gs, EnemyTable& table, FallingBlockTable& blocks,
-                   PlatformTable& platforms, CannonTable& cannons, ProjectileTable& projectiles)
+void updateEnemies(World& world)
 {
+    GameState& gs = world.gs;
+    EnemyTable& table = world.enemies;
     for (int e = 0; e < ENEMY_SLOTS; e++) {
         if (!table.active[e]) continue;
         int t = table.type[e];
-        if (table.dying[e] == 0 && t <= 164) walkerStep(gs, table, e, blocks, platforms, cannons, projectiles);
-        if (table.dying[e] == 0 && t == ENEMY_BOSS) bossStep(gs, table, e, blocks, platforms, cannons, projectiles);
+        if (table.dying[e] == 0 && t <= 164) walkerStep(world, e);
+        if (table.dying[e] == 0 && t == ENEMY_BOSS) bossStep(world, e);
         if (table.dying[e] == 1 && t <= 164) {
             // A knocked-out enemy always flies off to the right.
             table.x[e] += 1;
             table.y[e] = arcHeight(table, e);
         }
-        if (table.dying[e] == 1 && t == ENEMY_BOSS) bossBonus(gs, table, e);
+        if (table.dying[e] == 1 && t == ENEMY_BOSS) bossBonus(gs);
         drawEnemy(gs, table, table.type[e], e);
         int heroX = gs.scrollX + 144;
         // The heavy enemy is not forgotten when left behind.

@@ -1,8 +1,8 @@
 // Crumbling blocks: a block stood on cracks for 30 frames, then its cell
 // empties and a copy drops out of the world at 3 pixels per frame.
 #include "objects/objects.h"
-#include "shell/game_state.h"
-#include "shell/resources.h"
+#include "core/game_state.h"
+#include "core/resources.h"
 #include "world/level.h"
 #include "platform/platform.h"
 

@@ -1,7 +1,7 @@
 // Moving platforms: built from marker runs in the map, one pixel per frame.
 #include "objects/objects.h"
-#include "shell/game_state.h"
-#include "shell/resources.h"
+#include "core/game_state.h"
+#include "core/resources.h"
 #include "world/level.h"
 #include "platform/platform.h"
 

@@ -19,6 +19,24 @@ enum {
     EVENT_OTHER = 99
 };
 
+// The console's buttons, as joystick 0 reports them; the desktop's keys and
+// gamepads are mapped onto the same numbers here.
+enum Button {
+    BUTTON_UP = 0,
+    BUTTON_LEFT = 2,
+    BUTTON_DOWN = 4,
+    BUTTON_RIGHT = 6,
+    BUTTON_START = 8,
+    BUTTON_SELECT = 9,
+    BUTTON_L = 10,
+    BUTTON_R = 11,
+    BUTTON_A = 12,
+    BUTTON_B = 13,
+    BUTTON_X = 14,
+    BUTTON_Y = 15,
+    BUTTON_GIVE_UP = 27
+};
+
 struct InputEvent {
     int type;    // one of the EVENT_ values
     int button;  // the console's button number for button events

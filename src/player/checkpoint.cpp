@@ -1,9 +1,9 @@
 // Checkpoints: bought once per level; after a lost life the crane hook
 // carries the hero back to the flag.
 #include "player/player.h"
-#include "shell/game_state.h"
-#include "shell/frame_clock.h"
-#include "shell/resources.h"
+#include "core/world.h"
+#include "core/frame_clock.h"
+#include "core/resources.h"
 #include "world/level.h"
 #include "world/tile_drawing.h"
 #include "objects/objects.h"
@@ -46,9 +46,11 @@ void drawFlag(const GameState& gs)
     platformBlit(SpriteImages[IMAGE_FLAG], gs.checkpointCol * 16 - gs.scrollX, gs.checkpointFlagY - 10);
 }
 
-static void returnFrame(GameState& gs, PlatformTable& platforms, FallingBlockTable& blocks,
-                        CannonTable& cannons, ProjectileTable& projectiles, EnemyTable& enemies, bool glide)
+static void returnFrame(World& world, bool glide)
 {
+    GameState& gs = world.gs;
+    PlatformTable& platforms = world.platforms;
+    EnemyTable& enemies = world.enemies;
     frameStart();
     gs.frameTick += 1;
     if (gs.frameTick == 20) gs.frameTick = 0;
@@ -57,15 +59,15 @@ static void returnFrame(GameState& gs, PlatformTable& platforms, FallingBlockTab
     if (enemies.animTick == 50) enemies.animTick = 0;
     if (glide) gs.hookY = gs.heroY - 190;
     drawTileWindow(gs, gs.frameTick);
-    scanAhead(cannons, gs, enemies);
+    scanAhead(world.cannons, gs, enemies);
     if (gs.checkpointCol != 0) drawFlag(gs);
     drawPlatforms(platforms, gs.scrollX);
-    updateEnemies(gs, enemies, blocks, platforms, cannons, projectiles);
+    updateEnemies(world);
     drawPlatforms(platforms, gs.scrollX);
     movePlatforms(platforms);
     platformBlit(SpriteImages[IMAGE_HERO_STANDING], 144, gs.heroY);
-    updateFallingBlocks(blocks, gs.level, gs.scrollX);
-    updateProjectiles(cannons, gs, projectiles);
+    updateFallingBlocks(world.blocks, gs.level, gs.scrollX);
+    updateProjectiles(world.cannons, gs, world.projectiles);
     drawPadTiles(gs);
     drawOverlayTiles(gs);
     if (!glide) gs.hookY += 2;
@@ -76,19 +78,19 @@ static void returnFrame(GameState& gs, PlatformTable& platforms, FallingBlockTab
     frameWait(10);
 }
 
-void returnToCheckpoint(GameState& gs, PlatformTable& platforms, FallingBlockTable& blocks,
-                        CannonTable& cannons, ProjectileTable& projectiles, EnemyTable& enemies)
+void returnToCheckpoint(World& world)
 {
+    GameState& gs = world.gs;
     if (gs.lives != -1) {
         gs.craneState = 5;
         // The glide stops where walking could reach: the tile window past
         // the level's right end shows empty columns in any case.
         while (gs.scrollX <= gs.checkpointCol * 16 - 144 && gs.scrollX < 6080) {
-            returnFrame(gs, platforms, blocks, cannons, projectiles, enemies, true);
+            returnFrame(world, true);
             gs.scrollX += 10;
         }
         while (gs.heroY <= gs.checkpointRow * 16 - 16) {
-            returnFrame(gs, platforms, blocks, cannons, projectiles, enemies, false);
+            returnFrame(world, false);
             gs.heroY += 2;
         }
         // The descent starts at y 10, so a flag resting in row 1 would leave

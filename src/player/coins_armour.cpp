@@ -1,7 +1,7 @@
 // Coins buy armour; armour pieces absorb hits side by side.
 #include <cstdlib>
 #include "player/player.h"
-#include "shell/game_state.h"
+#include "core/game_state.h"
 #include "objects/objects.h"
 #include "world/level.h"
 #include "sound/sound.h"

@@ -1,8 +1,8 @@
 // The crane hook: standing on a crane button calls a hook that lifts the hero
 // out of sight, hands him gear and lowers him again.
 #include "player/player.h"
-#include "shell/game_state.h"
-#include "shell/resources.h"
+#include "core/game_state.h"
+#include "core/resources.h"
 #include "world/level.h"
 #include "platform/platform.h"
 #include "sound/sound.h"

@@ -1,8 +1,8 @@
 // Launch pads: a hero standing fully on a pad who holds down sinks into it,
 // rises back out and is shot upward with a very long jump.
 #include "player/player.h"
-#include "shell/game_state.h"
-#include "shell/frame_clock.h"
+#include "core/world.h"
+#include "core/frame_clock.h"
 #include "world/level.h"
 #include "world/tile_drawing.h"
 #include "objects/objects.h"
@@ -20,10 +20,11 @@ int launchTest(const GameState& gs)
            mapCell(gs.level, g, (gs.scrollX + 160) / 16) == TILE_PAD_RIGHT;
 }
 
-static void launchFrame(GameState& gs, PlatformTable& platforms, FallingBlockTable& blocks,
-                        EnemyTable& enemies, ProjectileTable& projectiles, CannonTable& cannons,
-                        bool sinking)
+static void launchFrame(World& world, bool sinking)
 {
+    GameState& gs = world.gs;
+    PlatformTable& platforms = world.platforms;
+    EnemyTable& enemies = world.enemies;
     frameStart();
     gs.frameTick += 1;
     if (gs.frameTick == 20) gs.frameTick = 0;
@@ -33,24 +34,24 @@ static void launchFrame(GameState& gs, PlatformTable& platforms, FallingBlockTab
         if (enemies.animTick == 50) enemies.animTick = 0;
     }
     drawTileWindow(gs, gs.frameTick);
-    scanAhead(cannons, gs, enemies);
+    scanAhead(world.cannons, gs, enemies);
     if (gs.checkpointCol != 0) drawFlag(gs);
     if (sinking) {
         drawPlatforms(platforms, gs.scrollX);
-        updateEnemies(gs, enemies, blocks, platforms, cannons, projectiles);
+        updateEnemies(world);
         drawPlatforms(platforms, gs.scrollX);
         movePlatforms(platforms);
         drawHero(gs);
-        updateFallingBlocks(blocks, gs.level, gs.scrollX);
+        updateFallingBlocks(world.blocks, gs.level, gs.scrollX);
     } else {
         drawPlatforms(platforms, gs.scrollX);
-        updateEnemies(gs, enemies, blocks, platforms, cannons, projectiles);
+        updateEnemies(world);
         drawHero(gs);
-        updateFallingBlocks(blocks, gs.level, gs.scrollX);
+        updateFallingBlocks(world.blocks, gs.level, gs.scrollX);
         drawPlatforms(platforms, gs.scrollX);
         movePlatforms(platforms);
     }
-    updateProjectiles(cannons, gs, projectiles);
+    updateProjectiles(world.cannons, gs, world.projectiles);
     drawPadTiles(gs);
     if (gs.craneState > 0) craneStep(gs);
     drawOverlayTiles(gs);
@@ -60,16 +61,16 @@ static void launchFrame(GameState& gs, PlatformTable& platforms, FallingBlockTab
     frameWait(10);
 }
 
-void launchHero(GameState& gs, PlatformTable& platforms, FallingBlockTable& blocks,
-                EnemyTable& enemies, ProjectileTable& projectiles, CannonTable& cannons)
+void launchHero(World& world)
 {
+    GameState& gs = world.gs;
     int h0 = gs.heroY;
     while (gs.heroY <= h0 + 19) {
-        launchFrame(gs, platforms, blocks, enemies, projectiles, cannons, true);
+        launchFrame(world, true);
         gs.heroY += 1;
     }
     while (gs.heroY >= h0 + 1) {
-        launchFrame(gs, platforms, blocks, enemies, projectiles, cannons, false);
+        launchFrame(world, false);
         gs.heroY -= 1;
     }
     playSound(SOUND_LAUNCH);

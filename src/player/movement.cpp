@@ -2,7 +2,7 @@
 // Horizontal motion runs through a speed accumulator pushed by 2 per frame
 // and decaying by 1, from which a per-frame step is derived.
 #include "player/player.h"
-#include "shell/game_state.h"
+#include "core/game_state.h"
 #include "objects/objects.h"
 #include "sound/sound.h"
 

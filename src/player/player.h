@@ -8,6 +8,7 @@ struct FallingBlockTable;
 struct EnemyTable;
 struct CannonTable;
 struct ProjectileTable;
+struct World;
 
 // Probes: 1 yes, 0 no.
 int probeRight(const GameState& gs);
@@ -58,12 +59,10 @@ void drawSinkingButton(const GameState& gs);
 
 // Launch pads.
 int launchTest(const GameState& gs);
-void launchHero(GameState& gs, PlatformTable& platforms, FallingBlockTable& blocks,
-                EnemyTable& enemies, ProjectileTable& projectiles, CannonTable& cannons);
+void launchHero(World& world);
 
 // Checkpoints.
 void setCheckpoint(GameState& gs);
 void checkpointFlagFall(GameState& gs);
 void drawFlag(const GameState& gs);
-void returnToCheckpoint(GameState& gs, PlatformTable& platforms, FallingBlockTable& blocks,
-                        CannonTable& cannons, ProjectileTable& projectiles, EnemyTable& enemies);
+void returnToCheckpoint(World& world);

@@ -2,7 +2,7 @@
 // his 16 x 26 box against the map. Divisions truncate toward zero, so every
 // y from -15 to 15 lies in row 0.
 #include "player/player.h"
-#include "shell/game_state.h"
+#include "core/game_state.h"
 #include "world/level.h"
 
 static int cellAt(const GameState& gs, int row, int column) { return mapCell(gs.level, row, column); }

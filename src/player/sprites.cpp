@@ -1,7 +1,7 @@
 // Which of the hero's images a frame shows: a pure function of the state.
 #include "player/player.h"
-#include "shell/game_state.h"
-#include "shell/resources.h"
+#include "core/game_state.h"
+#include "core/resources.h"
 #include "platform/platform.h"
 
 enum Family { STAND, WALK1, WALK2, WALK3, JUMP, FAMILIES };

@@ -1,6 +1,6 @@
-#include "shell/game_state.h"
+#include "core/world.h"
 #include "shell/play_loop.h"
-#include "shell/resources.h"
+#include "shell/startup.h"
 #include "platform/platform.h"
 
 static World world;

@@ -1,7 +1,8 @@
 #include "shell/play_loop.h"
-#include "shell/game_state.h"
+#include "core/world.h"
 #include "shell/resets.h"
-#include "shell/frame_clock.h"
+#include "core/frame_clock.h"
+#include "core/input.h"
 #include "shell/input.h"
 #include "world/level.h"
 #include "world/tile_drawing.h"
@@ -48,14 +49,14 @@ void playFrame(World& world)
     scanAhead(world.cannons, gs, world.enemies);                     // 9
     moveLadders(gs);                                                 // 10
     if (gs.heldDown && launchTest(gs))                               // 11
-        launchHero(gs, world.platforms, world.blocks, world.enemies, world.projectiles, world.cannons);
+        launchHero(world);
     moveBody(gs, world.platforms);                                   // 12
     if (gs.hookTick >= 1 && gs.hookTick <= 14) drawSinkingButton(gs);  // 13
     drawTileWindow(gs, gs.frameTick);                                // 14
     if (gs.checkpointCol != 0) drawFlag(gs);                         // 15
     drawPlatforms(world.platforms, gs.scrollX);                      // 16
     moveWalkAnimation(gs);                                           // 17
-    updateEnemies(gs, world.enemies, world.blocks, world.platforms, world.cannons, world.projectiles);  // 18
+    updateEnemies(world);                                            // 18
     drawHero(gs);                                                    // 19
     moveAfterHeroDrawn(gs);                                          // 20
     readPlayEvents(gs);                                              // 21
@@ -83,7 +84,7 @@ void playFrame(World& world)
         fadeOutMusic();
         playSound(SOUND_DEATH);
         char name[8];
-        loseLife(gs, world.platforms, world.blocks, world.cannons, world.projectiles, name, world.enemies);
+        loseLife(world, name);
         if (gs.lives == -1) {
             showGameOver(gs);
             gs.playing = 0;
@@ -95,7 +96,7 @@ void playFrame(World& world)
         haltSounds();
         fadeOutMusic();
         playSound(SOUND_LEVEL_FINISHED);
-        nextLevel(gs, world.platforms, world.blocks, world.cannons, world.projectiles, world.enemies);
+        nextLevel(world);
         startLevelMusic(gs.level);
     }
     moveAfterChecks(gs);                                             // 38
@@ -121,7 +122,7 @@ void startPlay(World& world)
 void runOuterLoop(World& world)
 {
     for (;;) {
-        newGame(world.gs, world.cannons, world.projectiles, world.enemies, world.platforms, world.blocks);
+        newGame(world);
         int choice = runMenu(world.gs);
         if (choice == MENU_CHOICE_QUIT) break;
         startPlay(world);

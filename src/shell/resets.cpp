@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include "shell/resets.h"
-#include "shell/game_state.h"
-#include "shell/frame_clock.h"
+#include "core/world.h"
+#include "core/frame_clock.h"
 #include "world/level.h"
 #include "world/tile_drawing.h"
 #include "player/player.h"
@@ -37,9 +37,11 @@ static void releaseHeldButtons(GameState& gs)
     gs.heldUp = gs.heldLeft = gs.heldDown = gs.heldRight = gs.heldRun = 0;
 }
 
-void newGame(GameState& gs, CannonTable& cannons, ProjectileTable& projectiles,
-             EnemyTable& enemies, PlatformTable& platforms, FallingBlockTable& blocks)
+void newGame(World& world)
 {
+    GameState& gs = world.gs;
+    PlatformTable& platforms = world.platforms;
+    EnemyTable& enemies = world.enemies;
     loadAllLevels();
     platforms.count = 0;
     gs.extraLifePoints = 0;
@@ -67,10 +69,10 @@ void newGame(GameState& gs, CannonTable& cannons, ProjectileTable& projectiles,
     gs.gear = 0;
     gs.hurtTimer = 0;
     gs.armourPending = 0;
-    clearCannons(cannons);
-    clearProjectiles(projectiles);
+    clearCannons(world.cannons);
+    clearProjectiles(world.projectiles);
     clearEnemies(enemies);
-    clearFallingBlocks(blocks);
+    clearFallingBlocks(world.blocks);
     memset(gs.takenCoins, 0, sizeof gs.takenCoins);
     setArmourStart(gs);
     gs.facing = 2;
@@ -91,13 +93,13 @@ void newGame(GameState& gs, CannonTable& cannons, ProjectileTable& projectiles,
     buildPlatforms(platforms, 1);
 }
 
-void nextLevel(GameState& gs, PlatformTable& platforms, FallingBlockTable& blocks,
-               CannonTable& cannons, ProjectileTable& projectiles, EnemyTable& enemies,
-               bool showScreen)
+void nextLevel(World& world, bool showScreen)
 {
+    GameState& gs = world.gs;
+    PlatformTable& platforms = world.platforms;
     platforms.count = 0;
     clearPlatforms(platforms);
-    clearEnemies(enemies);
+    clearEnemies(world.enemies);
     gs.level += 1;
     gs.scrollX = 0;
     gs.heroY = 10;
@@ -117,10 +119,10 @@ void nextLevel(GameState& gs, PlatformTable& platforms, FallingBlockTable& block
     gs.checkpointRow = 0;
     gs.checkpointSet = 0;
     gs.hurtTimer = 0;
-    clearFallingBlocks(blocks);
+    clearFallingBlocks(world.blocks);
     gs.canUp = gs.canDown = gs.canLeft = gs.canRight = 1;
-    clearCannons(cannons);
-    clearProjectiles(projectiles);
+    clearCannons(world.cannons);
+    clearProjectiles(world.projectiles);
     memset(gs.takenCoins, 0, sizeof gs.takenCoins);
     seedRandom();
     setBackColour(gs);
@@ -149,11 +151,10 @@ static void deathFrame(GameState& gs)
     frameWait(10);
 }
 
-void loseLife(GameState& gs, PlatformTable& platforms, FallingBlockTable& blocks,
-              CannonTable& cannons, ProjectileTable& projectiles, char* nameBuffer,
-              EnemyTable& enemies)
+void loseLife(World& world, char* nameBuffer)
 {
-    clearEnemies(enemies);
+    GameState& gs = world.gs;
+    clearEnemies(world.enemies);
     gs.pose = 3;
     gs.hurtTimer = 350;
     int target = gs.heroY - 65;
@@ -184,16 +185,14 @@ void loseLife(GameState& gs, PlatformTable& platforms, FallingBlockTable& blocks
     gs.armourPending = 0;
     gs.hurtTimer = 0;
     putCraneAtRest(gs);
-    // nameBuffer is the caller's small buffer for the level file's name.
     snprintf(nameBuffer, 8, "%d", gs.level);
     loadLevel(nameBuffer, gs.level);
     restoreTakenCoins(gs);
-    clearFallingBlocks(blocks);
-    clearCannons(cannons);
-    clearProjectiles(projectiles);
+    clearFallingBlocks(world.blocks);
+    clearCannons(world.cannons);
+    clearProjectiles(world.projectiles);
     setBackColour(gs);
     formatLives(gs);
-    if (gs.checkpointRow != 0 && gs.checkpointSet == 1)
-        returnToCheckpoint(gs, platforms, blocks, cannons, projectiles, enemies);
+    if (gs.checkpointRow != 0 && gs.checkpointSet == 1) returnToCheckpoint(world);
     gs.timeLeft = 200;
 }

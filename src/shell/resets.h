@@ -2,19 +2,10 @@
 // a level is finished, loseLife when the hero dies (with its animation).
 #pragma once
 
-struct GameState;
-struct CannonTable;
-struct ProjectileTable;
-struct EnemyTable;
-struct PlatformTable;
-struct FallingBlockTable;
+struct World;
 
-void newGame(GameState& gs, CannonTable& cannons, ProjectileTable& projectiles,
-             EnemyTable& enemies, PlatformTable& platforms, FallingBlockTable& blocks);
+void newGame(World& world);
 // showScreen is false only for tools that skip to a level without its screen.
-void nextLevel(GameState& gs, PlatformTable& platforms, FallingBlockTable& blocks,
-               CannonTable& cannons, ProjectileTable& projectiles, EnemyTable& enemies,
-               bool showScreen = true);
-void loseLife(GameState& gs, PlatformTable& platforms, FallingBlockTable& blocks,
-              CannonTable& cannons, ProjectileTable& projectiles, char* nameBuffer,
-              EnemyTable& enemies);
+void nextLevel(World& world, bool showScreen = true);
+// nameBuffer is the caller's buffer of at least 8 bytes for the level file's name.
+void loseLife(World& world, char* nameBuffer);

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include "platform/platform.h"
-#include "shell/input.h"
 
 const SettingsButton SETTINGS_BUTTONS[SETTINGS_BUTTON_COUNT] = {
     {"up", BUTTON_UP, "climb up; previous menu entry"},

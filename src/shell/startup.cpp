@@ -1,29 +1,11 @@
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include "shell/resources.h"
-#include "shell/game_state.h"
+#include "shell/startup.h"
 #include "shell/resets.h"
+#include "core/resources.h"
+#include "core/world.h"
 #include "platform/platform.h"
-#include "platform/game_random.h"
 #include "font/sfont.h"
 #include "sound/sound.h"
-
-SDL_Surface* TileImages[TILE_IMAGE_SLOTS];
-SDL_Surface* SpriteImages[SPRITE_IMAGE_SLOTS];
-BitmapFont* gameFont = nullptr;
-long randomSeedOverride = -1;
-
-void seedRandom()
-{
-    if (randomSeedOverride >= 0)
-        seedGameRandom((unsigned)randomSeedOverride);
-    else
-        seedGameRandom((unsigned)time(nullptr));
-}
-
-static bool isTileSlot(int n) { return (n >= 0 && n <= 17) || (n >= 21 && n <= 41) || (n >= 61 && n <= 87); }
 
 static SDL_Surface* loadNumbered(int n)
 {
@@ -45,14 +27,14 @@ static const NamedImage NAMED_IMAGES[] = {
 void loadImages()
 {
     for (int n = 0; n < TILE_IMAGE_SLOTS; n++)
-        if (isTileSlot(n)) TileImages[n] = loadNumbered(n);
+        if (isLoadedTileSlot(n)) TileImages[n] = loadNumbered(n);
     for (int n = 100; n <= 146; n++) SpriteImages[n] = loadNumbered(n);
     for (const NamedImage& image : NAMED_IMAGES) SpriteImages[image.slot] = platformLoadImage(image.file);
     for (int n = 150; n <= 167; n++) SpriteImages[n] = loadNumbered(n);
 
     // A missing image leaves its slot empty and gets no key.
     for (int n = 0; n < TILE_IMAGE_SLOTS; n++)
-        if (isTileSlot(n)) TileImages[n] = platformSetWhiteKey(TileImages[n]);
+        if (isLoadedTileSlot(n)) TileImages[n] = platformSetWhiteKey(TileImages[n]);
     // 165 is loaded but never keyed: it is never drawn either.
     for (int n = 150; n <= 164; n++) SpriteImages[n] = platformSetWhiteKey(SpriteImages[n]);
     SpriteImages[166] = platformSetWhiteKey(SpriteImages[166]);
@@ -91,7 +73,7 @@ int startUp(World& world)
         fputs("An error occured while loading the font.", stderr);
         return 1;
     }
-    newGame(world.gs, world.cannons, world.projectiles, world.enemies, world.platforms, world.blocks);
+    newGame(world);
     seedRandom();
     world.gs.playing = 0;
     if (!openAudioDevice()) {

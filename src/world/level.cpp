@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "world/level.h"
-#include "shell/game_state.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 
 uint16_t LevelMaps[(LEVEL_COUNT + 1) * LEVEL_CELLS];

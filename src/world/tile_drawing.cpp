@@ -1,7 +1,7 @@
 #include "world/tile_drawing.h"
 #include "world/level.h"
-#include "shell/game_state.h"
-#include "shell/resources.h"
+#include "core/game_state.h"
+#include "core/resources.h"
 #include "platform/platform.h"
 
 // The overlay list is numbered from 1; slot 0 is never used.

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include "frontend/frontend.h"
-#include "shell/input.h"
+#include "core/input.h"
 #include "sound/sound.h"
 
 std::function<void()> FrontFixture::onIdle;

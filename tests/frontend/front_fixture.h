@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 #include "support/fixture.h"
-#include "shell/input.h"
+#include "core/input.h"
 
 struct FrontFixture : public GameFixture {
     void SetUp() override;

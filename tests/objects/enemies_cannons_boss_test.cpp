@@ -2,7 +2,6 @@
 // hurting; cannons arming and firing, projectiles deflected; the boss's hits.
 #include <vector>
 #include "support/fixture.h"
-#include "shell/input.h"
 #include "objects/objects.h"
 #include "sound/sound.h"
 
@@ -18,7 +17,7 @@ struct Enemies : GameFixture {
     EnemyTable& table() { return world->enemies; }
     void update()
     {
-        updateEnemies(*gs, table(), world->blocks, world->platforms, world->cannons, world->projectiles);
+        updateEnemies(*world);
     }
 };
 
@@ -105,7 +104,7 @@ TEST_F(Enemies, ContactOutcomesByTypeSideAndGear)
         int heroX = c.where == RIGHT ? 310 : c.where == LEFT ? 330 : 320;
         gs->scrollX = heroX - 144;
         gs->heroY = c.where == ABOVE ? 76 : c.where == HEAD ? 100 : 86;
-        resolveContact(*gs, table(), 0, world->blocks, world->platforms, world->cannons, world->projectiles);
+        resolveContact(*world, 0);
         std::vector<int> armour{gs->armour[1], gs->armour[2], gs->armour[3], gs->armour[4]};
         std::vector<int> expected{2, 2, 1, 1};
         if (c.outcome > 0) expected[c.outcome - 1] -= 1;

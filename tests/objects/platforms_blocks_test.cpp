@@ -2,8 +2,7 @@
 // carry; crumbling blocks under the hero's feet.
 #include <vector>
 #include "support/fixture.h"
-#include "shell/input.h"
-#include "shell/resources.h"
+#include "core/resources.h"
 #include "objects/objects.h"
 
 namespace {

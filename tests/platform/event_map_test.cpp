@@ -7,6 +7,7 @@
 #include <vector>
 #include "platform/event_map.h"
 #include "platform/fake_platform.h"
+#include "core/input.h"
 #include "shell/input.h"
 #include "support/fixture.h"
 

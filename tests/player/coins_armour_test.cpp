@@ -2,7 +2,7 @@
 // piece, the two-press exchange on the armour buttons and projectile hits.
 #include <cstring>
 #include "support/fixture.h"
-#include "shell/input.h"
+#include "platform/platform.h"
 #include "player/player.h"
 #include "sound/sound.h"
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include "support/fixture.h"
 #include "support/level_file_writer.h"
-#include "shell/input.h"
+#include "platform/platform.h"
 #include "player/player.h"
 #include "sound/sound.h"
-#include "shell/resources.h"
+#include "core/resources.h"
 
 namespace {
 
@@ -277,7 +277,7 @@ TEST_F(CraneAfterReset, NoSinkingButtonIsDrawnAfterADeathOrANewGameRightAfterAPr
         ASSERT_EQ(sinkingButtonBlits(TileImages[25]), 4) << "sinking while the hook comes";
         if (c.newGameAfter) {
             testing::internal::CaptureStdout();
-            newGame(world->gs, world->cannons, world->projectiles, world->enemies, world->platforms, world->blocks);
+            newGame(*world);
             testing::internal::GetCapturedStdout();
             standAt(300, 11);   // the level file gives the floor and the button
         } else {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "support/fixture.h"
-#include "shell/resources.h"
+#include "core/resources.h"
 #include "frontend/frontend.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // the movement steps, so a press moves the hero from the next frame on.
 #include <vector>
 #include "support/fixture.h"
-#include "shell/input.h"
+#include "platform/platform.h"
 #include "shell/play_loop.h"
 #include "sound/sound.h"
 #include "player/player.h"

@@ -3,8 +3,8 @@
 // reset that moved the camera, which shows no hero at all.
 #include <vector>
 #include "support/fixture.h"
-#include "shell/input.h"
-#include "shell/resources.h"
+#include "platform/platform.h"
+#include "core/resources.h"
 #include "player/player.h"
 #include "sound/sound.h"
 

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <vector>
 #include "support/fixture.h"
+#include "core/input.h"
 #include "shell/input.h"
+#include "platform/platform.h"
 #include "sound/sound.h"
 
 namespace {

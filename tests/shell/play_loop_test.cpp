@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 #include "support/fixture.h"
-#include "shell/frame_clock.h"
-#include "shell/input.h"
+#include "core/frame_clock.h"
+#include "core/input.h"
+#include "platform/platform.h"
 #include "shell/play_loop.h"
-#include "shell/resources.h"
+#include "objects/objects.h"
+#include "core/resources.h"
 #include "sound/sound.h"
 
 namespace {

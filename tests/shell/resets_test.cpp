@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 #include "shell/play_loop.h"
-#include "shell/input.h"
-#include "shell/resources.h"
+#include "platform/platform.h"
+#include "core/resources.h"
 
 using Resets = GameFixture;
 
@@ -31,7 +31,7 @@ struct ResetsFrom : GameFixture {
     void load()
     {
         testing::internal::CaptureStdout();
-        newGame(world->gs, world->cannons, world->projectiles, world->enemies, world->platforms, world->blocks);
+        newGame(*world);
         testing::internal::GetCapturedStdout();
     }
     // Every object table in use, as in the middle of a level.
@@ -54,13 +54,13 @@ struct ResetsFrom : GameFixture {
     }
     void nextLevelNoScreen()
     {
-        nextLevel(world->gs, world->platforms, world->blocks, world->cannons, world->projectiles, world->enemies, false);
+        nextLevel(*world, false);
     }
     void lose()
     {
         char name[8];
         testing::internal::CaptureStdout();
-        loseLife(world->gs, world->platforms, world->blocks, world->cannons, world->projectiles, name, world->enemies);
+        loseLife(*world, name);
         testing::internal::GetCapturedStdout();
     }
 };

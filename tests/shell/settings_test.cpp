@@ -10,6 +10,7 @@
 #include <vector>
 #include "platform/fake_platform.h"
 #include "shell/command_line.h"
+#include "core/input.h"
 #include "shell/input.h"
 #include "shell/settings.h"
 #include "support/fixture.h"

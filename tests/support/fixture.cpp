@@ -84,7 +84,7 @@ void GameFixture::SetUp()
     randomSeedOverride = 1;
     chdirToEmpty();
     testing::internal::CaptureStdout();   // the missing level files' messages
-    newGame(world->gs, world->cannons, world->projectiles, world->enemies, world->platforms, world->blocks);
+    newGame(*world);
     testing::internal::GetCapturedStdout();
     world->gs.playing = 1;
     fakeReset();

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 #include "platform/fake_platform.h"
-#include "shell/game_state.h"
+#include "core/world.h"
 #include "shell/resets.h"
-#include "shell/resources.h"
+#include "core/resources.h"
 #include "world/level.h"
 
 // A World whose game has been reset by newGame with no level files present

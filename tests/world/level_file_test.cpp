@@ -160,7 +160,7 @@ TEST_F(LevelFiles, NewGameLoadsTheFilesNamedByTheLevelNumbers)
     write("20", "0 0 0 4\n");
     ASSERT_EQ(chdir(dir.c_str()), 0);
     testing::internal::CaptureStdout();
-    newGame(world->gs, world->cannons, world->projectiles, world->enemies, world->platforms, world->blocks);
+    newGame(*world);
     std::string printed = testing::internal::GetCapturedStdout();
     // Levels 2..19 are missing: one message each, no line ends.
     std::string message = "ACHTUNG: Datei konnte nicht geoeffnet werden";

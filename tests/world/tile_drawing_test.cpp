@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 #include "support/fixture.h"
-#include "shell/resources.h"
+#include "core/resources.h"
 #include "world/tile_drawing.h"
 
 namespace {

@@ -17,10 +17,11 @@
 #endif
 #include "platform/fake_platform.h"
 #include "platform/sdl_drawing.h"
-#include "shell/game_state.h"
+#include "core/world.h"
 #include "shell/resets.h"
 #include "shell/play_loop.h"
-#include "shell/resources.h"
+#include "core/resources.h"
+#include "shell/startup.h"
 #include "world/level.h"
 
 static World world;
@@ -43,7 +44,7 @@ int main(int argc, char** argv)
     initVideo();
     loadFont();
     openAudioDevice();
-    newGame(world.gs, world.cannons, world.projectiles, world.enemies, world.platforms, world.blocks);
+    newGame(world);
     // A busy level: nothing empty in rows 1..9 where the hero walks through
     // passable decorations, foreground tiles every third cell, coins, and a
     // floor below.

@@ -21,9 +21,10 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "shell/game_state.h"
+#include "core/world.h"
 #include "shell/play_loop.h"
-#include "shell/resources.h"
+#include "core/resources.h"
+#include "shell/startup.h"
 
 namespace {
 

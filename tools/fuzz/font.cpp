@@ -4,7 +4,8 @@
 #include "fuzz_support.h"
 #include "font/sfont.h"
 #include "platform/platform.h"
-#include "shell/resources.h"
+#include "core/resources.h"
+#include "shell/startup.h"
 
 KAVRIN_FUZZ_TARGET(font)
 {

@@ -9,9 +9,9 @@
 #include "font/sfont.h"
 #include "platform/fake_platform.h"
 #include "platform/sdl_drawing.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/resources.h"
+#include "core/world.h"
+#include "core/input.h"
+#include "core/resources.h"
 #include "world/level.h"
 
 static std::string scratchFolder;

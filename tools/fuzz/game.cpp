@@ -16,8 +16,7 @@
 #include <unistd.h>
 #include "fuzz_support.h"
 #include "platform/fake_platform.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
+#include "core/world.h"
 #include "shell/play_loop.h"
 #include "shell/resets.h"
 #include "world/level.h"
@@ -83,9 +82,9 @@ KAVRIN_FUZZ_TARGET(game)
 
     World& world = fuzzWorld();
     memset(&world, 0, sizeof world);
-    newGame(world.gs, world.cannons, world.projectiles, world.enemies, world.platforms, world.blocks);
+    newGame(world);
     for (int l = 1; l < level; l++)
-        nextLevel(world.gs, world.platforms, world.blocks, world.cannons, world.projectiles, world.enemies, false);
+        nextLevel(world, false);
     startPlay(world);
 
     size_t next = 0;

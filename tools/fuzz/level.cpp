@@ -6,8 +6,7 @@
 #include <unistd.h>
 #include "fuzz_support.h"
 #include "platform/fake_platform.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
+#include "core/world.h"
 #include "shell/play_loop.h"
 #include "shell/resets.h"
 
@@ -18,7 +17,7 @@ KAVRIN_FUZZ_TARGET(level)
     unlink("scr");
     World& world = fuzzWorld();
     memset(&world, 0, sizeof world);
-    newGame(world.gs, world.cannons, world.projectiles, world.enemies, world.platforms, world.blocks);
+    newGame(world);
     startPlay(world);
     fakePush(EVENT_BUTTON_DOWN, BUTTON_RIGHT);
     fakePush(EVENT_BUTTON_DOWN, BUTTON_L);

@@ -4,8 +4,8 @@
 #include "fuzz_support.h"
 #include "frontend/frontend.h"
 #include "platform/fake_platform.h"
-#include "shell/game_state.h"
-#include "shell/resources.h"
+#include "core/world.h"
+#include "core/resources.h"
 
 KAVRIN_FUZZ_TARGET(scr)
 {

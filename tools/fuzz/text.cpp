@@ -4,9 +4,9 @@
 #include "fuzz_support.h"
 #include "frontend/frontend.h"
 #include "platform/fake_platform.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/resources.h"
+#include "core/world.h"
+#include "core/input.h"
+#include "core/resources.h"
 
 static int scrollPresses;
 

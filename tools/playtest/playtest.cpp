@@ -33,12 +33,13 @@
 #include <vector>
 #include "platform/fake_platform.h"
 #include "platform/game_random.h"
-#include "shell/frame_clock.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
+#include "core/frame_clock.h"
+#include "core/input.h"
+#include "core/resources.h"
+#include "core/world.h"
 #include "shell/play_loop.h"
 #include "shell/resets.h"
-#include "shell/resources.h"
+#include "shell/startup.h"
 #include "sound/sound.h"
 #include "world/level.h"
 
@@ -462,9 +463,9 @@ void startLevel(int level)
 {
     currentLevel = level;
     randomSeedOverride = 1;
-    newGame(world.gs, world.cannons, world.projectiles, world.enemies, world.platforms, world.blocks);
+    newGame(world);
     for (int l = 1; l < level; l++)
-        nextLevel(world.gs, world.platforms, world.blocks, world.cannons, world.projectiles, world.enemies, false);
+        nextLevel(world, false);
     startPlay(world);
     fake().events.clear();
     save(levelStart);

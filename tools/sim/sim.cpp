@@ -14,11 +14,12 @@
 #include <vector>
 #include <unistd.h>
 #include "platform/fake_platform.h"
-#include "shell/game_state.h"
+#include "core/world.h"
 #include "shell/resets.h"
-#include "shell/input.h"
+#include "core/input.h"
 #include "shell/play_loop.h"
-#include "shell/resources.h"
+#include "core/resources.h"
+#include "shell/startup.h"
 
 static World world;
 static long currentFrame = 0;
@@ -222,11 +223,11 @@ int main(int argc, char** argv)
     initVideo();
     if (!loadFont()) fprintf(stderr, "kavrin-sim: no usable font; texts are not drawn\n");
     openAudioDevice();
-    newGame(world.gs, world.cannons, world.projectiles, world.enemies, world.platforms, world.blocks);
+    newGame(world);
     menuButtonOverride = pressStart;
     playFlipHook = saveShot;
     for (long l = 1; l < level; l++)
-        nextLevel(world.gs, world.platforms, world.blocks, world.cannons, world.projectiles, world.enemies, false);
+        nextLevel(world, false);
     startPlay(world);
 
     long played = 0;

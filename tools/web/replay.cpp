@@ -11,11 +11,12 @@
 #include <vector>
 #include "platform/web/web_platform.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "core/input.h"
+#include "core/resources.h"
+#include "core/world.h"
 #include "shell/resets.h"
-#include "shell/input.h"
 #include "shell/play_loop.h"
-#include "shell/resources.h"
+#include "shell/startup.h"
 
 static World world;
 static long currentFrame = 0;
@@ -76,11 +77,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kavrinReplay(int level, const char* 
     initVideo();
     loadFont();
     openAudioDevice();
-    newGame(world.gs, world.cannons, world.projectiles, world.enemies, world.platforms, world.blocks);
+    newGame(world);
     menuButtonOverride = pressStart;
     playFlipHook = takeShot;
     for (int l = 1; l < level; l++)
-        nextLevel(world.gs, world.platforms, world.blocks, world.cannons, world.projectiles, world.enemies, false);
+        nextLevel(world, false);
     startPlay(world);
     long played = 0;
     while (played < last && world.gs.playing == 1) {

@@ -1,15 +1,7 @@
-// Everything loaded once at start-up and held until the program ends.
+// Start-up: the screen, the images, the font, the first reset and the audio.
 #pragma once
 
-struct SDL_Surface;
-struct BitmapFont;
-
-enum { TILE_IMAGE_SLOTS = 88, SPRITE_IMAGE_SLOTS = 180 };
-
-extern SDL_Surface* TileImages[TILE_IMAGE_SLOTS];
-// Only slots 98..179 are used.
-extern SDL_Surface* SpriteImages[SPRITE_IMAGE_SLOTS];
-extern BitmapFont* gameFont;
+struct World;
 
 int initVideo();   // 0 when the screen could not be opened
 void loadImages();
@@ -19,4 +11,4 @@ int loadFont();
 // the device cannot be opened.
 int openAudioDevice();
 // The whole start-up: answers the exit status of a failure, or 0.
-int startUp(struct World& world);
+int startUp(World& world);

@@ -1,7 +1,10 @@
 // The record's small helpers that every subsystem calls: number texts and
-// points. The resets, which call into every subsystem, live in resets.cpp.
+// points, the random seed. The resets, which call into every subsystem,
+// live in shell/resets.cpp.
 #include <cstdio>
-#include "shell/game_state.h"
+#include <ctime>
+#include "core/game_state.h"
+#include "platform/game_random.h"
 void formatNumber(char* text, int size, int value) { snprintf(text, (size_t)size, "%d", value); }
 void formatScore(GameState& gs) { formatNumber(gs.scoreText, sizeof gs.scoreText, gs.score); }
 void formatLives(GameState& gs) { formatNumber(gs.livesText, sizeof gs.livesText, gs.lives); }
@@ -15,3 +18,13 @@ void gainPoints(GameState& gs, int points)
 }
 
 void payPoints(GameState& gs, int points) { gs.score -= points; }
+
+long randomSeedOverride = -1;
+
+void seedRandom()
+{
+    if (randomSeedOverride >= 0)
+        seedGameRandom((unsigned)randomSeedOverride);
+    else
+        seedGameRandom((unsigned)time(nullptr));
+}

@@ -3,7 +3,7 @@
 // time asked for (plus a chosen oversleep) when the game idles, so the
 // readings show exactly when the wait gives up and how often it polled.
 #include "support/fixture.h"
-#include "shell/frame_clock.h"
+#include "core/frame_clock.h"
 
 namespace {
 
