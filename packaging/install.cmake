@@ -75,10 +75,15 @@ install(CODE "
   configure_file(\"${KAVRIN_PACKAGING_DIR}/kavrin.desktop.in\"
     \"\${kavrin_made}/${KAVRIN_APP_ID}.desktop\" @ONLY)
   configure_file(\"${KAVRIN_PACKAGING_DIR}/kavrin.6.in\" \"\${kavrin_made}/kavrin.6\" @ONLY)
+  # Manual pages are kept compressed, without a name or time in the header.
+  execute_process(COMMAND gzip -9n -f \"\${kavrin_made}/kavrin.6\" RESULT_VARIABLE kavrin_gzip)
+  if(NOT kavrin_gzip EQUAL 0)
+    message(FATAL_ERROR \"gzip could not compress the manual page\")
+  endif()
   file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/applications\" TYPE FILE
     FILES \"\${kavrin_made}/${KAVRIN_APP_ID}.desktop\")
   file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/man/man6\" TYPE FILE
-    FILES \"\${kavrin_made}/kavrin.6\")
+    FILES \"\${kavrin_made}/kavrin.6.gz\")
   file(REMOVE_RECURSE \"\${kavrin_made}\")")
 
 # Icons from the hero's standing picture, made by tools/mkicon.

@@ -5,9 +5,26 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kavrin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Kavrin team")
-set(KAVRIN_MAINTAINER "The Kavrin team <kavrin@localhost>" CACHE STRING
+# The default only holds the place: whoever publishes the package sets it.
+set(KAVRIN_MAINTAINER "Kavrin placeholder maintainer <placeholder@kavrin.invalid>" CACHE STRING
   "Maintainer of the Debian package, as \"Name <mail address>\"")
 set(CPACK_PACKAGE_CONTACT "${KAVRIN_MAINTAINER}")
+
+# What Debian asks of every package besides the program: the copyright, a
+# changelog and the two tags of lintian that misread the game (see the
+# overrides' reasons). Installed with every install, so the package is the
+# install as it is.
+set(KAVRIN_CHANGELOG_DATE "Tue, 15 Dec 2026 12:00:00 +0000")
+configure_file(${KAVRIN_PACKAGING_DIR}/changelog.in ${KAVRIN_PACKAGING_OUT}/changelog @ONLY)
+add_custom_command(
+  OUTPUT ${KAVRIN_PACKAGING_OUT}/changelog.gz
+  COMMAND gzip -9n -c ${KAVRIN_PACKAGING_OUT}/changelog > ${KAVRIN_PACKAGING_OUT}/changelog.gz
+  DEPENDS ${KAVRIN_PACKAGING_OUT}/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(changelog ALL DEPENDS ${KAVRIN_PACKAGING_OUT}/changelog.gz)
+install(FILES ${KAVRIN_PACKAGING_DIR}/copyright ${KAVRIN_PACKAGING_OUT}/changelog.gz DESTINATION share/doc/kavrin)
+install(FILES ${KAVRIN_PACKAGING_DIR}/lintian-overrides DESTINATION share/lintian/overrides RENAME kavrin)
+
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "side-scrolling platform game")
 # One paragraph, in lines short enough for package tools to show as they are.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION

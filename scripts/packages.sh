@@ -34,9 +34,11 @@ WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium)
 # What making the Debian package needs: dpkg-shlibdeps (in dpkg-dev), which
 # asks file what the program is.
 PACKAGE_PACKAGES=(dpkg-dev file)
+# What checks the package against Debian's policy.
+LINT_PACKAGES=(lintian)
 # The install's checks: the validators of the menu entry and the metainfo,
 # man to render the manual page, and the package's tools.
-TEST_PACKAGES+=(desktop-file-utils appstream man-db "${PACKAGE_PACKAGES[@]}")
+TEST_PACKAGES+=(desktop-file-utils appstream man-db "${PACKAGE_PACKAGES[@]}" "${LINT_PACKAGES[@]}")
 
 # SDL_mixer only finds a soundfont by itself inside Mix_Init, which the game
 # does not call; point it at one.

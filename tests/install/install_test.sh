@@ -63,7 +63,7 @@ sh -n "$ROOT/games/kavrin" || fail "the launcher does not parse"
 
 DESKTOP="$ROOT/share/applications/$APP_ID.desktop"
 METAINFO="$ROOT/share/metainfo/$APP_ID.metainfo.xml"
-MAN="$ROOT/share/man/man6/kavrin.6"
+MAN="$ROOT/share/man/man6/kavrin.6.gz"
 
 desktop-file-validate "$DESKTOP" || fail "desktop-file-validate refuses the menu entry"
 grep -qx "Exec=$PREFIX/games/kavrin" "$DESKTOP" || fail "the menu entry does not start $PREFIX/games/kavrin"
