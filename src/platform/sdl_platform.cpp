@@ -11,7 +11,14 @@
 #include "platform/bmp_header.h"
 #include "platform/sdl_drawing.h"
 
+// The surface the game draws on, and the one the video mode gave: the same
+// but on the handheld, whose frame buffer memory is not cached. Reading it
+// back (every keyed row of the blitter reads the target) would cost far more
+// than writing, so there the game draws into a shadow screen in ordinary
+// memory, and each flip copies it to the frame buffer in whole rows, only
+// writing.
 static SDL_Surface* screen = nullptr;
+static SDL_Surface* display = nullptr;
 static int desktopWidth = 0, desktopHeight = 0;
 static EventMapState eventMap;
 // Events from one SDL event wait here until the game takes them one by one.
@@ -36,7 +43,7 @@ static Mix_Chunk* chunks[19];
 // after the switch to a window.)
 static void grabPointerInFullScreen()
 {
-    SDL_WM_GrabInput((screen->flags & SDL_FULLSCREEN) ? SDL_GRAB_ON : SDL_GRAB_OFF);
+    SDL_WM_GrabInput((display->flags & SDL_FULLSCREEN) ? SDL_GRAB_ON : SDL_GRAB_OFF);
 }
 
 // Asked for the game-controller layout, the compat library forwards a pad
@@ -72,7 +79,7 @@ int platformInitVideo()
     SDL_WM_SetCaption("Kavrin", "Kavrin");
     // Full screen, double-buffered hardware surface, as on the handheld; the
     // other bits are harmless requests the library may ignore.
-    screen = SDL_SetVideoMode(320, 200, 8, 0xC0004111);
+    display = screen = SDL_SetVideoMode(320, 200, 8, 0xC0004111);
     // Without a screen there is nothing to play on, and the font and the
     // images could not be prepared for it: end here, as the font does.
     if (!screen) {
@@ -87,6 +94,13 @@ int platformInitVideo()
         colours[i].r = e.r; colours[i].g = e.g; colours[i].b = e.b; colours[i].unused = 0;
     }
     SDL_SetPalette(screen, SDL_LOGPAL | SDL_PHYSPAL, colours, 0, 256);
+#ifdef KAVRIN_HANDHELD
+    SDL_Surface* shadow = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 200, 8, 0, 0, 0, 0);
+    if (shadow) {
+        SDL_SetPalette(shadow, SDL_LOGPAL, colours, 0, 256);
+        screen = shadow;
+    }
+#endif
     setDrawingScreen(screen);
     grabPointerInFullScreen();
     SDL_JoystickOpen(0);
@@ -130,7 +144,9 @@ void platformFill(uint32_t colour)
 
 void platformFlip()
 {
-    if (screen) SDL_Flip(screen);
+    if (!screen) return;
+    if (screen != display) SDL_BlitSurface(screen, nullptr, display, nullptr);
+    SDL_Flip(display);
 }
 
 uint32_t platformMapRGB(int r, int g, int b)
@@ -154,9 +170,9 @@ void platformIdle(uint32_t milliseconds) { SDL_Delay(milliseconds); }
 // stays small.
 static void toggleFullScreen()
 {
-    if (!screen || !SDL_WM_ToggleFullScreen(screen)) return;
+    if (!display || !SDL_WM_ToggleFullScreen(display)) return;
     grabPointerInFullScreen();
-    if (screen->flags & SDL_FULLSCREEN) return;
+    if (display->flags & SDL_FULLSCREEN) return;
     void* (*getWindow)() = (void* (*)())dlsym(RTLD_DEFAULT, "SDL12COMPAT_GetWindow");
     void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
     if (!getWindow || !sdl2) return;
