@@ -20,12 +20,9 @@
 
 namespace {
 
-std::string sourceDir()
-{
-    std::string here = __FILE__;
-    size_t slash = here.rfind('/');
-    return slash == std::string::npos ? std::string(".") : here.substr(0, slash);
-}
+// Not from __FILE__: a compiler cache may make that path relative to the
+// build folder, and other tests change the working folder.
+std::string sourceDir() { return std::string(KAVRIN_SOURCE_DIR) + "/tests/data"; }
 
 std::string checksumFile() { return sourceDir() + "/picture_checksums.txt"; }
 

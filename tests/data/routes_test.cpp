@@ -13,14 +13,10 @@
 
 namespace {
 
-// The routes live in the source tree, beside the maps.
-std::string routesDir()
-{
-    std::string here = __FILE__;
-    size_t slash = here.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string(".") : here.substr(0, slash);
-    return dir + "/../../data/levels/routes";
-}
+// The routes live in the source tree, beside the maps. Not found from
+// __FILE__: a compiler cache may make that path relative to the build folder,
+// and other tests change the working folder.
+std::string routesDir() { return std::string(KAVRIN_SOURCE_DIR) + "/data/levels/routes"; }
 
 struct Replay {
     int status = -1;

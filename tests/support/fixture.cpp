@@ -57,9 +57,8 @@ SDL_Surface* makeTestFont()
 
 void installTestImages()
 {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
+    // Installed afresh for every test: other tests (the fuzz replays) put
+    // images of their own into the same slots.
     platformInitVideo();
     for (int n = 0; n < TILE_IMAGE_SLOTS; n++) {
         bool loaded = (n <= 17) || (n >= 21 && n <= 41) || (n >= 61 && n <= 87);
