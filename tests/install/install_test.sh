@@ -68,6 +68,7 @@ MAN="$ROOT/share/man/man6/kavrin.6.gz"
 desktop-file-validate "$DESKTOP" || fail "desktop-file-validate refuses the menu entry"
 grep -qx "Exec=$PREFIX/games/kavrin" "$DESKTOP" || fail "the menu entry does not start $PREFIX/games/kavrin"
 grep -qx "Icon=kavrin" "$DESKTOP" || fail "the menu entry does not name the icon"
+grep -qx "StartupWMClass=kavrin" "$DESKTOP" || fail "the menu entry does not name the window's class"
 
 appstreamcli validate --no-net "$METAINFO" || fail "appstreamcli refuses the metainfo"
 grep -q "<release version=\"$VERSION\"" "$METAINFO" || fail "the metainfo has no release $VERSION"
