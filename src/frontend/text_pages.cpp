@@ -6,6 +6,7 @@
 #include "core/input.h"
 #include "core/resources.h"
 #include "platform/platform.h"
+#include "platform/data_file.h"
 #include "font/text.h"
 
 enum {
@@ -51,7 +52,7 @@ static void readPage(const PageLayout& page, PageText& text)
     // Lines the file does not supply stay empty, so a short or missing file
     // shows blank lines rather than whatever the memory held.
     for (int i = 0; i < MAX_PAGE_LINES; i++) text.lines[i][0] = '\0';
-    FILE* file = fopen(page.file, "r");
+    FILE* file = openDataFile(page.file);
     if (!file) {
         fputs("ACHTUNG: Datei konnte nicht geoeffnet werden", stdout);
         fflush(stdout);

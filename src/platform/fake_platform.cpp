@@ -56,18 +56,13 @@ void fakeReset()
     state.audioFails = false;
     state.recording = true;
     state.drawing = true;
+    resetImageBudget();
     if (screen) SDL_FillRect(screen, nullptr, 0);
 }
 
 SDL_Surface* platformLoadFontImage(const char* name)
 {
-    SDL_RWops* stream = SDL_RWFromFile(name, "rb");
-    if (!stream) return nullptr;
-    if (!bmpHeaderWithinLimits(stream)) {
-        SDL_RWclose(stream);
-        return nullptr;
-    }
-    SDL_Surface* image = SDL_LoadBMP_RW(stream, 1);
+    SDL_Surface* image = loadBmpWithinLimits(name);
     if (image) state.imageNames[image] = name;
     return image;
 }

@@ -9,6 +9,7 @@
 #include "platform/palette.h"
 #include "platform/event_map.h"
 #include "platform/bmp_header.h"
+#include "platform/data_file.h"
 #include "platform/sdl_drawing.h"
 
 // The surface the game draws on, and the one the video mode gave: the same
@@ -67,6 +68,7 @@ int platformInitVideo()
 {
     if (PAD_LAYOUT == PAD_GAME_CONTROLLER) requestGameControllerLayout();
     resetEventMap(eventMap);
+    resetImageBudget();
     SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
     if (PAD_LAYOUT == PAD_GAME_CONTROLLER) startGameControllers();
     // Before the mode is set this is the desktop's size: the window's scale
@@ -109,16 +111,7 @@ int platformInitVideo()
 
 SDL_Surface* platformScreen() { return screen; }
 
-SDL_Surface* platformLoadFontImage(const char* name)
-{
-    SDL_RWops* stream = SDL_RWFromFile(name, "rb");
-    if (!stream) return nullptr;
-    if (!bmpHeaderWithinLimits(stream)) {
-        SDL_RWclose(stream);
-        return nullptr;
-    }
-    return SDL_LoadBMP_RW(stream, 1);
-}
+SDL_Surface* platformLoadFontImage(const char* name) { return loadBmpWithinLimits(name); }
 
 SDL_Surface* platformLoadImage(const char* name)
 {
@@ -218,13 +211,22 @@ void platformLoadMusic(int slot, const char* name)
     if (slot < 1 || slot > 7 || !name || trackNames[slot] == name) return;
     trackNames[slot] = name;
     trackTried[slot] = false;
+    // A slot named again lets its earlier track go.
+    if (tracks[slot]) Mix_FreeMusic(tracks[slot]);
+    tracks[slot] = nullptr;
 }
 
 void platformLoadChunk(int slot, const char* name)
 {
     if (slot < 1 || slot > 18) return;
-    SDL_RWops* stream = SDL_RWFromFile(name, "rb");
-    if (stream) chunks[slot] = Mix_LoadWAV_RW(stream, 1);
+    FILE* file = openDataFile(name);
+    if (!file) return;
+    SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
+    if (!stream) {
+        fclose(file);
+        return;
+    }
+    chunks[slot] = Mix_LoadWAV_RW(stream, 1);
 }
 
 void platformPlayChunk(int slot, int loops)
@@ -259,7 +261,13 @@ void platformPlayMusic(int slot, int loops)
     if (slot < 1 || slot > 7) return;
     if (!trackTried[slot]) {
         trackTried[slot] = true;
-        tracks[slot] = Mix_LoadMUS(trackNames[slot].c_str());
+        // The mixer opens the track by its name; it is given only a name
+        // that is a regular file, so its own open cannot wait on a named pipe.
+        FILE* file = openDataFile(trackNames[slot].c_str());
+        if (file) {
+            fclose(file);
+            tracks[slot] = Mix_LoadMUS(trackNames[slot].c_str());
+        }
     }
     if (!tracks[slot]) return;
     musicWithoutEnd = loops < 0;

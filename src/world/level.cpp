@@ -4,6 +4,7 @@
 #include "world/level.h"
 #include "core/game_state.h"
 #include "platform/platform.h"
+#include "platform/data_file.h"
 
 uint16_t LevelMaps[(LEVEL_COUNT + 1) * LEVEL_CELLS];
 
@@ -30,20 +31,40 @@ int isLadder(int code) { return code == TILE_LADDER || code == TILE_LADDER_TOP; 
 
 int isPadTile(int code) { return code >= TILE_PAD_PIECE_LEFT && code <= TILE_PAD_PIECE_RIGHT; }
 
+// A level file is 5200 words of at most four digits, some 26 KB. Reading
+// stops after this many bytes whatever the file holds, so a word that never
+// ends (a huge file of one character) cannot keep the reader going: the
+// cells after it stay empty, as after a short file's end.
+enum { LEVEL_FILE_READ_LIMIT = 1 << 20 };
+
+struct LevelReader {
+    FILE* file;
+    long bytesLeft;
+};
+
+static int nextByte(LevelReader& reader)
+{
+    if (reader.bytesLeft <= 0) return EOF;
+    reader.bytesLeft--;
+    return fgetc(reader.file);
+}
+
+static bool isSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
 // Reads one white-space separated word of at most `size` - 1 characters; the
 // rest of a longer word is skipped, so an overlong word counts as the number
 // its first characters give. Answers 0 at the end of the file.
-static int readWord(FILE* file, char* word, int size)
+static int readWord(LevelReader& reader, char* word, int size)
 {
     int c;
     do {
-        c = fgetc(file);
-    } while (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f');
+        c = nextByte(reader);
+    } while (isSpace(c));
     if (c == EOF) return 0;
     int n = 0;
-    while (c != EOF && !(c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f')) {
+    while (c != EOF && !isSpace(c)) {
         if (n < size - 1) word[n++] = (char)c;
-        c = fgetc(file);
+        c = nextByte(reader);
     }
     word[n] = 0;
     return 1;
@@ -52,7 +73,7 @@ static int readWord(FILE* file, char* word, int size)
 void loadLevel(const char* name, int level)
 {
     if (level < 1 || level > LEVEL_COUNT) return;
-    FILE* file = fopen(name, "r");
+    FILE* file = openDataFile(name);
     if (!file) {
         // The cells keep nothing of an earlier load: a missing file leaves an
         // empty level, as a short file leaves its missing cells empty.
@@ -61,6 +82,7 @@ void loadLevel(const char* name, int level)
         memset(&LevelMaps[level * LEVEL_CELLS], 0, sizeof(uint16_t) * LEVEL_CELLS);
         return;
     }
+    LevelReader reader = {file, LEVEL_FILE_READ_LIMIT};
     // Words in a level file are at most four characters long; the buffer
     // holds more so that a longer number still reads as itself up to here.
     // Its 15 digits need 64 bits: with a 32-bit long (ARM) strtol would
@@ -69,7 +91,7 @@ void loadLevel(const char* name, int level)
     for (int row = 0; row < LEVEL_ROWS; row++) {
         for (int column = 0; column < LEVEL_COLUMNS; column++) {
             word[0] = 0;
-            readWord(file, word, sizeof word);
+            readWord(reader, word, sizeof word);
             setMapCell(level, row, column, (int)(strtoll(word, nullptr, 10) & 0xFFFF));
         }
     }

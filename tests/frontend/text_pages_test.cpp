@@ -1,4 +1,5 @@
 #include "frontend/front_fixture.h"
+#include <sys/stat.h>
 #include <algorithm>
 #include <fstream>
 #include <regex>
@@ -131,6 +132,24 @@ TEST_F(TextPages, MissingFileGivesTheMessageAndThePageStillShows)
         EXPECT_EQ(shownLines(textsOf(frames[page.slideFrames]), page),
                   std::vector<std::string>(page.visible, ""));
         EXPECT_EQ(spriteBlits(page.image).size(), 2u * page.slideFrames + 2u);
+    }
+}
+
+TEST_F(TextPages, ANamedPipeInThePagesPlaceCountsAsMissingAndNothingWaits)
+{
+    for (const PageCase& page : PAGES) {
+        SCOPED_TRACE(page.name);
+        fakeReset();
+        enterTempDir(page.name);
+        ASSERT_EQ(mkfifo(page.file, 0644), 0);
+        presses({BUTTON_L});
+        int status = statusOfChild(10, [&] {
+            testing::internal::CaptureStdout();
+            page.show(*gs);
+            bool said = testing::internal::GetCapturedStdout() == "ACHTUNG: Datei konnte nicht geoeffnet werden";
+            _exit(said ? 0 : 2);
+        });
+        EXPECT_EQ(status, 0) << "-1: the page waited for the pipe; 2: no message";
     }
 }
 

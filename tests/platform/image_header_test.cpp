@@ -2,6 +2,7 @@
 // turned away before the loader allocates for them.
 #include <gtest/gtest.h>
 #include <SDL/SDL.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <chrono>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "platform/platform.h"
+#include "platform/bmp_header.h"
 #include "support/fixture.h"
 
 namespace {
@@ -119,6 +121,85 @@ TEST(ImageHeader, ClaimsBeyondAnyPictureAreUnreadableAndTurnedAwayAtOnce)
     // The font comes through the same door.
     save("font2.bmp", bmp(100000, 100000, 1000));
     EXPECT_EQ(platformLoadFontImage("font2.bmp"), nullptr);
+    chdirToEmpty();
+}
+
+// An 8-bit run-length encoded BMP that claims `width` x `height` and ends its
+// pixels at once: a kilobyte on disk that the loader makes into a picture of
+// the whole claimed size.
+std::vector<unsigned char> rle8Claiming(int32_t width, int32_t height)
+{
+    std::vector<unsigned char> b = bmp(width, height, 2);
+    put32(b, 30, 1);   // BI_RLE8
+    put32(b, 34, 2);
+    b[b.size() - 2] = 0;   // end of the picture
+    b[b.size() - 1] = 1;
+    return b;
+}
+
+TEST(ImageHeader, AllPicturesTogetherKeepWithinOneBudgetCheckedBeforeDecoding)
+{
+    platformInitVideo();
+    fakeReset();
+    std::string dir = makeTempDir("budget");
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    // Each claims 16 MB; two fill the budget.
+    const int64_t claim = 4096LL * 4096;
+    static_assert(2 * 4096LL * 4096 == IMAGE_BUDGET_BYTES, "two claims fill the budget");
+    std::vector<SDL_Surface*> loaded;
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        std::string name = std::to_string(100 + i) + ".bmp";
+        save(name, rle8Claiming(4096, 4096));
+        testing::internal::CaptureStderr();
+        SDL_Surface* image = platformLoadImage(name.c_str());
+        std::string err = testing::internal::GetCapturedStderr();
+        if (i < 2) {
+            ASSERT_NE(image, nullptr) << "the loader no longer makes these pictures: " << SDL_GetError();
+            EXPECT_EQ((int64_t)image->h * image->pitch, claim);
+            EXPECT_EQ(err, "");
+            loaded.push_back(image);
+        } else {
+            EXPECT_EQ(image, nullptr);
+            EXPECT_EQ(err, "Missing or unreadable image: " + name + "\n");
+            if (image) loaded.push_back(image);
+        }
+    }
+    // Nothing is left for even the smallest picture, nor for the font.
+    save("small.bmp", bmp(4, 3, 12));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(platformLoadImage("small.bmp"), nullptr);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(platformLoadFontImage("small.bmp"), nullptr);
+    for (SDL_Surface* image : loaded) SDL_FreeSurface(image);
+
+    // A new start has the whole budget again.
+    fakeReset();
+    SDL_Surface* small = platformLoadImage("small.bmp");
+    EXPECT_NE(small, nullptr);
+    if (small) SDL_FreeSurface(small);
+    chdirToEmpty();
+}
+
+TEST(ImageHeader, ANamedPipeOrADeviceInAPicturesPlaceIsUnreadableAndNothingWaits)
+{
+    platformInitVideo();
+    std::string dir = makeTempDir("pipe");
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_EQ(mkfifo("back.bmp", 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", "logo.bmp"), 0);
+    for (const char* name : {"back.bmp", "logo.bmp"}) {
+        SCOPED_TRACE(name);
+        int status = statusOfChild(10, [&] {
+            testing::internal::CaptureStderr();
+            SDL_Surface* image = platformLoadImage(name);
+            std::string err = testing::internal::GetCapturedStderr();
+            std::string want = std::string("The file \"") + name + "\" is not a regular file; it is not read.\n" +
+                               "Missing or unreadable image: " + name + "\n";
+            _exit(image ? 2 : err == want ? 0 : 3);
+        });
+        EXPECT_EQ(status, 0) << "-1: the load waited; 2: an image was made; 3: not said";
+    }
     chdirToEmpty();
 }
 

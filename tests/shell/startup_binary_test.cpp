@@ -131,3 +131,28 @@ TEST(StartUpBinary, AFontClaimingHugeSidesIsTheFontFailure)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "An error occured while loading the font.");
 }
+
+TEST(StartUpBinary, NamedPipesInPlaceOfDataFilesAreRefusedAndTheGameReachesItsMenu)
+{
+    const std::vector<std::string> piped = {"1", "5.bmp", "boing.wav", "musik1.mid"};
+    std::string dir = gameFolderWithout(piped);
+    for (const std::string& name : piped) ASSERT_EQ(mkfifo((dir + "/" + name).c_str(), 0644), 0) << name;
+    // Once the game's sound runs it is in its menu; SIGTERM is a quit
+    // event there and ends it with status 0. A start-up that waits on a
+    // pipe gets no further, or does not end.
+    std::string cmd = "cd '" + dir + "' && { env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=audio.raw "
+        KAVRIN_RUN "'" KAVRIN_BINARY "' >out.txt 2>err.txt & game=$!; i=0; "
+        "while [ $i -lt 600 ] && kill -0 $game 2>/dev/null && [ \"$(stat -c %s audio.raw 2>/dev/null || echo 0)\" -lt 65536 ]; "
+        "do sleep 0.05; i=$((i+1)); done; kill -TERM $game; i=0; "
+        "while [ $i -lt 400 ] && kill -0 $game 2>/dev/null; do sleep 0.05; i=$((i+1)); done; "
+        "kill -KILL $game 2>/dev/null; wait $game; }";
+    int raw = system(cmd.c_str());
+    int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::string out = readFile(dir + "/out.txt"), err = readFile(dir + "/err.txt");
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_NE(out.find("ACHTUNG: Datei konnte nicht geoeffnet werden"), std::string::npos) << out;
+    for (const std::string& name : piped)
+        EXPECT_NE(err.find("The file \"" + name + "\" is not a regular file; it is not read.\n"), std::string::npos)
+            << name << ": " << err;
+    EXPECT_NE(err.find("Missing or unreadable image: 5.bmp\n"), std::string::npos) << err;
+}

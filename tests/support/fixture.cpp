@@ -2,6 +2,7 @@
 #include <SDL/SDL.h>
 #include <unistd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,25 @@ static void removeTempDirs()
         chmod(dir.c_str(), 0755);
         std::filesystem::remove_all(dir, ignored);
     }
+}
+
+int statusOfChild(int seconds, const std::function<void()>& body)
+{
+    fflush(stdout);
+    fflush(stderr);
+    pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        alarm((unsigned)seconds);
+        body();
+        fflush(stdout);
+        fflush(stderr);
+        _exit(0);
+    }
+    int raw = 0;
+    while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
 std::string makeTempDir(const char* tag)

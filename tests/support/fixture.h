@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 #include "platform/fake_platform.h"
@@ -43,6 +44,10 @@ struct GameFixture : public ::testing::Test {
 // a small test font whose 94 glyphs are 3 pixels wide.
 void installTestImages();
 SDL_Surface* makeTestFont();
+// Runs `body` in a child process and answers the status it ends with (0
+// when `body` returns), or -1 when it was killed or did not end within
+// `seconds`: a read that waits for ever fails its test instead of hanging it.
+int statusOfChild(int seconds, const std::function<void()>& body);
 // A fresh folder under /tmp, and a shared empty one to run in.
 std::string makeTempDir(const char* tag);
 void chdirToEmpty();

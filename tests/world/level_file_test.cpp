@@ -1,4 +1,5 @@
 // Level files: 5200 white-space separated words per level, read row by row.
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
 #include <string>
@@ -152,6 +153,61 @@ TEST_F(LevelFiles, MissingFileIsReportedAndLeavesTheLevelEmpty)
             ASSERT_EQ(mapCell(7, r, c), 0);
             ASSERT_EQ(mapCell(8, r, c), 6);
         }
+}
+
+// Whether every cell of a level holds `code`.
+static bool levelHolds(int level, int code)
+{
+    for (int r = 0; r < LEVEL_ROWS; r++)
+        for (int c = 0; c < LEVEL_COLUMNS; c++)
+            if (mapCell(level, r, c) != code) return false;
+    return true;
+}
+
+TEST_F(LevelFiles, ANamedPipeOrADeviceIsNoLevelFileAndNothingWaits)
+{
+    ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0644), 0);
+    written.push_back(dir + "/pipe");
+    const char* cases[] = {"pipe", "/dev/zero"};
+    for (const char* name : cases) {
+        SCOPED_TRACE(name);
+        std::string path = name[0] == '/' ? name : dir + "/" + name;
+        fillLevel(4, 5);
+        int status = statusOfChild(10, [&] {
+            testing::internal::CaptureStdout();
+            testing::internal::CaptureStderr();
+            loadLevel(path.c_str(), 4);
+            std::string out = testing::internal::GetCapturedStdout();
+            std::string err = testing::internal::GetCapturedStderr();
+            bool said = out == "ACHTUNG: Datei konnte nicht geoeffnet werden" &&
+                        err == "The file \"" + path + "\" is not a regular file; it is not read.\n";
+            _exit(said ? (levelHolds(4, 0) ? 0 : 2) : 3);
+        });
+        EXPECT_EQ(status, 0) << "-1: the load waited; 2: the level was not emptied; 3: not said";
+    }
+}
+
+TEST_F(LevelFiles, AWordThatNeverEndsStopsTheReadingAtAFixedLimit)
+{
+    // 64 GB of one word (a sparse file, so nothing is written): reading it
+    // all would take minutes.
+    std::string path = write("endless", "");
+    ASSERT_EQ(truncate(path.c_str(), 64LL << 30), 0);
+    fillLevel(4, 5);
+    int status = statusOfChild(10, [&] {
+        load(path, 4);
+        _exit(levelHolds(4, 0) ? 0 : 2);
+    });
+    EXPECT_EQ(status, 0) << "-1: the reader did not stop; 2: the level was not emptied";
+
+    // The limit is far beyond a real level: words after 900 KB of spaces
+    // still count.
+    std::string padded(900 * 1024, ' ');
+    padded += "5 6\n";
+    load(write("padded", padded), 4);
+    EXPECT_EQ(mapCell(4, 0, 0), 5);
+    EXPECT_EQ(mapCell(4, 0, 1), 6);
+    EXPECT_EQ(mapCell(4, 0, 2), 0);
 }
 
 TEST_F(LevelFiles, NewGameLoadsTheFilesNamedByTheLevelNumbers)

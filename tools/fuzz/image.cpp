@@ -4,11 +4,13 @@
 #include <SDL/SDL.h>
 #include "fuzz_support.h"
 #include "platform/platform.h"
+#include "platform/bmp_header.h"
 
 KAVRIN_FUZZ_TARGET(image)
 {
     fuzzEnterScratchFolder();
     platformInitVideo();
+    resetImageBudget();
     fuzzWriteFile("image.bmp", data, size);
     SDL_Surface* image = platformLoadImage("image.bmp");
     if (!image) return 0;
