@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,19 +38,34 @@ int isPadTile(int code) { return code >= TILE_PAD_PIECE_LEFT && code <= TILE_PAD
 // cells after it stay empty, as after a short file's end.
 enum { LEVEL_FILE_READ_LIMIT = 1 << 20 };
 
+// The file is read a block at a time and taken apart in memory: a level is
+// 5200 words, read at every new game and every lost life.
 struct LevelReader {
     FILE* file;
     long bytesLeft;
+    unsigned char block[4096];
+    size_t have, next;
 };
 
 static int nextByte(LevelReader& reader)
 {
-    if (reader.bytesLeft <= 0) return EOF;
-    reader.bytesLeft--;
-    return fgetc(reader.file);
+    if (reader.next == reader.have) {
+        if (reader.bytesLeft <= 0) return EOF;
+        size_t want = reader.bytesLeft < (long)sizeof reader.block ? (size_t)reader.bytesLeft : sizeof reader.block;
+        reader.have = fread(reader.block, 1, want, reader.file);
+        reader.next = 0;
+        if (reader.have == 0) return EOF;
+        reader.bytesLeft -= (long)reader.have;
+    }
+    return reader.block[reader.next++];
 }
 
-static bool isSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+// Space, tab, line feed, vertical tab, form feed and carriage return: the
+// white space of a "%d" scan.
+static bool isSpace(int c)
+{
+    return c >= 0 && c <= ' ' && ((UINT64_C(1) << c) & (UINT64_C(1) << ' ' | UINT64_C(0x3E00))) != 0;
+}
 
 // Reads one white-space separated word of at most `size` - 1 characters; the
 // rest of a longer word is skipped, so an overlong word counts as the number
@@ -82,7 +98,10 @@ void loadLevel(const char* name, int level)
         memset(&LevelMaps[level * LEVEL_CELLS], 0, sizeof(uint16_t) * LEVEL_CELLS);
         return;
     }
-    LevelReader reader = {file, LEVEL_FILE_READ_LIMIT};
+    LevelReader reader;
+    reader.file = file;
+    reader.bytesLeft = LEVEL_FILE_READ_LIMIT;
+    reader.have = reader.next = 0;
     // Words in a level file are at most four characters long; the buffer
     // holds more so that a longer number still reads as itself up to here.
     // Its 15 digits need 64 bits: with a 32-bit long (ARM) strtol would
