@@ -219,6 +219,8 @@ void platformLoadMusic(int slot, const char* name)
 void platformLoadChunk(int slot, const char* name)
 {
     if (slot < 1 || slot > 18) return;
+    if (chunks[slot]) Mix_FreeChunk(chunks[slot]);
+    chunks[slot] = nullptr;
     FILE* file = openDataFile(name);
     if (!file) return;
     SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);

@@ -4,6 +4,10 @@
 // neither a sound device nor a soundfont.
 #include <SDL/SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 #include "platform/platform.h"
@@ -26,8 +30,19 @@ extern "C" int Mix_PlayMusic(Mix_Music* music, int)
     return 0;
 }
 
+// The layer hands the mixer only the names of regular files: the test's
+// tracks are empty files in a folder of its own.
+static void enterFolderWithTracks(const char* tag)
+{
+    std::string folder = std::string("/tmp/kavrin-music-") + tag + "-XXXXXX";
+    ASSERT_NE(mkdtemp(&folder[0]), nullptr);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    for (const char* name : {"musik1.mid", "broken.mid", "musik3.mid"}) fclose(fopen(name, "w"));
+}
+
 TEST(MusicTracks, EachIsLoadedWhenItFirstPlaysAndABrokenOneOnlyOnce)
 {
+    enterFolderWithTracks("load");
     platformLoadMusic(1, "musik1.mid");
     platformLoadMusic(2, "broken.mid");
     platformLoadMusic(3, "musik3.mid");
@@ -54,4 +69,21 @@ TEST(MusicTracks, EachIsLoadedWhenItFirstPlaysAndABrokenOneOnlyOnce)
     platformPlayMusic(0, -1);
     platformPlayMusic(8, -1);
     EXPECT_EQ(played.size(), 3u);
+}
+
+TEST(MusicTracks, ANamedPipeOrAMissingFileIsNeverHandedToTheMixer)
+{
+    enterFolderWithTracks("pipe");
+    ASSERT_EQ(mkfifo("musik5.mid", 0644), 0);
+    loaded.clear();
+    played.clear();
+    platformLoadMusic(5, "musik5.mid");
+    platformLoadMusic(6, "musik6.mid");
+    testing::internal::CaptureStderr();
+    platformPlayMusic(5, -1);
+    platformPlayMusic(6, -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "The file \"musik5.mid\" is not a regular file; it is not read.\n");
+    EXPECT_TRUE(loaded.empty());
+    EXPECT_TRUE(played.empty());
 }

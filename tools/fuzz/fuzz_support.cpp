@@ -14,41 +14,7 @@
 #include "core/resources.h"
 #include "world/level.h"
 
-static std::string scratchFolder;
 static World theWorld;
-
-static void removeScratchFolder()
-{
-    if (scratchFolder.empty() || chdir("/tmp") != 0) return;
-    std::string command = "rm -rf '" + scratchFolder + "'";
-    if (system(command.c_str()) != 0) fprintf(stderr, "fuzz: could not remove %s\n", scratchFolder.c_str());
-}
-
-void fuzzEnterScratchFolder()
-{
-    if (!scratchFolder.empty()) return;
-    char pattern[] = "/tmp/kavrin-fuzz-XXXXXX";
-    if (!mkdtemp(pattern) || chdir(pattern) != 0) {
-        perror("fuzz: cannot make a scratch folder");
-        abort();
-    }
-    scratchFolder = pattern;
-    atexit(removeScratchFolder);
-}
-
-void fuzzWriteFile(const char* name, const uint8_t* data, size_t size)
-{
-    FILE* file = fopen(name, "wb");
-    if (!file) {
-        perror(name);
-        abort();
-    }
-    if (size && fwrite(data, 1, size, file) != size) {
-        perror(name);
-        abort();
-    }
-    fclose(file);
-}
 
 World& fuzzWorld() { return theWorld; }
 

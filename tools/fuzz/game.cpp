@@ -1,5 +1,8 @@
 // The whole game: a small level map plus a button script, played through the
-// real play loop on the fake platform for up to 400 frames.
+// real play loop on the fake platform: at least 400 frames, and on while the
+// script lasts and 100 frames after its last event, up to 6000 frames, so a
+// long script (scripts/fuzz allows 4 KB, with a dictionary of moves) is a
+// long play.
 //
 // Bytes: [0] the level (1..20); [1..416] the cells of rows 0..12, columns
 // 0..31 (row by row; a byte is the tile code, the last few stand for codes
@@ -21,7 +24,15 @@
 #include "shell/resets.h"
 #include "world/level.h"
 
-enum { MAP_COLUMNS = 32, MAP_BYTES = LEVEL_ROWS * MAP_COLUMNS, MAX_FRAMES = 400, QUIT = -1, OTHER = -2 };
+enum {
+    MAP_COLUMNS = 32,
+    MAP_BYTES = LEVEL_ROWS * MAP_COLUMNS,
+    MIN_FRAMES = 400,
+    FRAMES_AFTER_SCRIPT = 100,
+    MAX_FRAMES = 6000,
+    QUIT = -1,
+    OTHER = -2
+};
 
 static const int BUTTONS[16] = {
     BUTTON_UP, BUTTON_LEFT, BUTTON_DOWN, BUTTON_RIGHT, BUTTON_START, BUTTON_SELECT, BUTTON_L, BUTTON_R,
@@ -89,8 +100,11 @@ KAVRIN_FUZZ_TARGET(game)
 
     size_t next = 0;
     int wait = scriptSize ? script[0] >> 5 : 0;
+    int lastEventFrame = 0;
     for (int frame = 1; frame <= MAX_FRAMES && world.gs.playing == 1; frame++) {
+        if (frame > MIN_FRAMES && next >= scriptSize && frame > lastEventFrame + FRAMES_AFTER_SCRIPT) break;
         while (next < scriptSize && wait == 0) {
+            lastEventFrame = frame;
             uint8_t b = script[next++];
             int button = BUTTONS[b & 15];
             if (button == QUIT)

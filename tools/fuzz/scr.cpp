@@ -21,7 +21,6 @@ KAVRIN_FUZZ_TARGET(scr)
     fuzzWriteFile("scr", data, size);
     showGameOver(gs);
     unlink("scr");
-    unlink("scr.new");
     fakeReset();
     fake().recording = false;
     return 0;
