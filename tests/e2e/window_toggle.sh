@@ -32,8 +32,11 @@ GAME_PID=$!
 
 wait_for_game_window
 
+# The window is looked up again at every poll: SDL may replace it while it
+# changes mode, and a busy machine can show the first one for a moment only.
 size_is() {
     local geometry
+    window_found && WINDOW=$(cat "$LOG_DIR/window")
     geometry=$(xdotool getwindowgeometry "$WINDOW" 2>/dev/null | sed -n 's/.*Geometry: //p')
     [ "$geometry" = "$1" ]
 }
