@@ -54,6 +54,10 @@ void fakeReset()
     state.idleMs = 0;
     state.oversleep = 0;
     state.audioFails = false;
+    state.audioOpen = false;
+    state.musicVolume = state.effectsVolume = 10;
+    state.fullScreen = 1;
+    state.windowScale = 0;
     state.recording = true;
     state.drawing = true;
     resetImageBudget();
@@ -165,7 +169,30 @@ void fakePushSdlEvent(const SDL_Event& e)
     for (int i = 0; i < n; i++) state.events.push_back(mapped[i]);
 }
 
-int platformOpenAudio() { return state.audioFails ? -1 : 0; }
+int platformOpenAudio()
+{
+    state.audioOpen = !state.audioFails;
+    return state.audioFails ? -1 : 0;
+}
+
+void platformSetVolume(int music, int effects)
+{
+    state.musicVolume = music;
+    state.effectsVolume = effects;
+}
+
+void platformPauseSound() { record(FakeCall{CALL_PAUSE_SOUND, nullptr, 0, 0, 0, 0, ""}); }
+void platformResumeSound() { record(FakeCall{CALL_RESUME_SOUND, nullptr, 0, 0, 0, 0, ""}); }
+
+void platformSetScreenMode(int fullScreen, int windowScale)
+{
+    state.fullScreen = fullScreen;
+    state.windowScale = windowScale;
+}
+
+static KeptPicture keptPicture;
+void platformKeepPicture() { keepPicture(platformScreen(), keptPicture); }
+void platformSwapPicture() { swapPicture(platformScreen(), keptPicture); }
 
 void platformLoadMusic(int slot, const char* name)
 {

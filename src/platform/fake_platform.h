@@ -16,7 +16,8 @@ union SDL_Event;
 
 enum FakeCallKind {
     CALL_BLIT, CALL_FILL, CALL_FLIP, CALL_TEXT,
-    CALL_CHUNK, CALL_MUSIC, CALL_FADE, CALL_HALT
+    CALL_CHUNK, CALL_MUSIC, CALL_FADE, CALL_HALT,
+    CALL_PAUSE_SOUND, CALL_RESUME_SOUND
 };
 
 struct FakeCall {
@@ -39,6 +40,9 @@ struct FakePlatform {
     uint32_t idleMs = 0;
     std::deque<InputEvent> events;
     bool audioFails = false;          // platformOpenAudio reports failure
+    bool audioOpen = false;           // platformOpenAudio was called and answered 0
+    int musicVolume = 10, effectsVolume = 10;   // as platformSetVolume set them
+    int fullScreen = 1, windowScale = 0;        // as platformSetScreenMode set them
     std::map<SDL_Surface*, std::string> imageNames;
     std::string chunkNames[19];
     std::string trackNames[8];

@@ -76,7 +76,7 @@ static bool sameKeyName(const char* sdlName, const char* name)
 {
     for (;; sdlName++, name++) {
         char a = *sdlName, b = *name;
-        if (b == '_') b = ' ';
+        if (b == '_' && a == ' ') b = ' ';
         if (tolower((unsigned char)a) != tolower((unsigned char)b)) return false;
         if (a == 0) return true;
     }

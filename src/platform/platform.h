@@ -34,7 +34,10 @@ enum Button {
     BUTTON_B = 13,
     BUTTON_X = 14,
     BUTTON_Y = 15,
-    BUTTON_GIVE_UP = 27
+    BUTTON_GIVE_UP = 27,
+    // No console control either: the desktop's pause key. Start pauses too,
+    // since play has no other use for it.
+    BUTTON_PAUSE = 28
 };
 
 struct InputEvent {
@@ -83,6 +86,21 @@ void platformPlayChunk(int slot, int loops);
 void platformPlayMusic(int slot, int loops);
 void platformFadeOutMusic(int ms);
 void platformHaltChannels();
+// Loudness of the music and of the effects, 0..10; 10 is the mixer's full
+// volume, which is where it starts.
+void platformSetVolume(int music, int effects);
+// Music and every effect stop where they are, and later go on from there.
+void platformPauseSound();
+void platformResumeSound();
+
+// How the screen opens, chosen before platformInitVideo: full screen, or a
+// window of the given multiple of 320 x 200 (0: the largest that fits).
+void platformSetScreenMode(int fullScreen, int windowScale);
+// A copy of the screen kept aside (the pause shows the last play picture
+// while the screen already holds the next frame's start), and the two
+// trading places.
+void platformKeepPicture();
+void platformSwapPicture();
 
 void platformShutdown();
 

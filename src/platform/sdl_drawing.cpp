@@ -207,3 +207,31 @@ void fillWhole(SDL_Surface* surface, Uint32 colour)
     Blit8Target target{(uint8_t*)surface->pixels, surface->pitch, {clip.x, clip.y, clip.w, clip.h}};
     blit8Fill(target, (uint8_t)colour);
 }
+
+static bool fitsKeeper(SDL_Surface* surface)
+{
+    return surface && surface->format->BytesPerPixel == 1 && surface->w <= 320 && surface->h <= 200;
+}
+
+void keepPicture(SDL_Surface* surface, KeptPicture& keeper)
+{
+    if (!fitsKeeper(surface) || SDL_LockSurface(surface) != 0) return;
+    for (int y = 0; y < surface->h; y++)
+        memcpy(keeper.pixels + y * surface->w, (Uint8*)surface->pixels + y * surface->pitch, surface->w);
+    SDL_UnlockSurface(surface);
+    keeper.kept = true;
+}
+
+void swapPicture(SDL_Surface* surface, KeptPicture& keeper)
+{
+    if (!keeper.kept || !fitsKeeper(surface) || SDL_LockSurface(surface) != 0) return;
+    Uint8 row[320];
+    for (int y = 0; y < surface->h; y++) {
+        Uint8* line = (Uint8*)surface->pixels + y * surface->pitch;
+        Uint8* aside = keeper.pixels + y * surface->w;
+        memcpy(row, line, surface->w);
+        memcpy(line, aside, surface->w);
+        memcpy(aside, row, surface->w);
+    }
+    SDL_UnlockSurface(surface);
+}

@@ -36,3 +36,13 @@ void fillWhole(SDL_Surface* surface, Uint32 colour);
 
 // The memory the prepared images hold for the blitter (beyond their pixels).
 size_t preparedImageBytes();
+
+// A copy of an 8-bit surface of up to 320 x 200 pixels, aside from it.
+struct KeptPicture {
+    Uint8 pixels[320 * 200];
+    bool kept;
+};
+// Copies the surface into the keeper, or trades the two; a surface of
+// another size or depth is left alone.
+void keepPicture(SDL_Surface* surface, KeptPicture& keeper);
+void swapPicture(SDL_Surface* surface, KeptPicture& keeper);

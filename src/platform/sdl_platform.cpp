@@ -37,6 +37,19 @@ static Mix_Music* tracks[8];
 static std::string trackNames[8];
 static bool trackTried[8];
 static Mix_Chunk* chunks[19];
+// Without a device (--nosound) the mixer is never touched.
+static bool audioOpen = false;
+static bool startFullScreen = true;
+static int chosenScale = 0;
+static KeptPicture keptPicture;
+
+void platformSetScreenMode(int fullScreen, int windowScale)
+{
+    startFullScreen = fullScreen != 0;
+    chosenScale = windowScale;
+}
+
+static void sizeWindow();
 
 // The pointer is the game's only while the game fills the screen: in a
 // window a click must reach the other windows and the window's own close
@@ -81,7 +94,9 @@ int platformInitVideo()
     SDL_WM_SetCaption("Kavrin", "Kavrin");
     // Full screen, double-buffered hardware surface, as on the handheld; the
     // other bits are harmless requests the library may ignore.
-    display = screen = SDL_SetVideoMode(320, 200, 8, 0xC0004111);
+    Uint32 flags = 0xC0004111;
+    if (!startFullScreen) flags &= ~(Uint32)SDL_FULLSCREEN;
+    display = screen = SDL_SetVideoMode(320, 200, 8, flags);
     // Without a screen there is nothing to play on, and the font and the
     // images could not be prepared for it: end here, as the font does.
     if (!screen) {
@@ -105,6 +120,7 @@ int platformInitVideo()
 #endif
     setDrawingScreen(screen);
     grabPointerInFullScreen();
+    if (!startFullScreen) sizeWindow();
     SDL_JoystickOpen(0);
     return 0;
 }
@@ -161,11 +177,8 @@ void platformIdle(uint32_t milliseconds) { SDL_Delay(milliseconds); }
 // made larger through the SDL 2 underneath, which scales the picture with
 // the method the run command chose. Without that library the window simply
 // stays small.
-static void toggleFullScreen()
+static void sizeWindow()
 {
-    if (!display || !SDL_WM_ToggleFullScreen(display)) return;
-    grabPointerInFullScreen();
-    if (display->flags & SDL_FULLSCREEN) return;
     void* (*getWindow)() = (void* (*)())dlsym(RTLD_DEFAULT, "SDL12COMPAT_GetWindow");
     void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
     if (!getWindow || !sdl2) return;
@@ -173,13 +186,25 @@ static void toggleFullScreen()
     void (*setPosition)(void*, int, int) = (void (*)(void*, int, int))dlsym(sdl2, "SDL_SetWindowPosition");
     void* window = getWindow();
     if (window && setSize) {
-        int scale = windowScale(desktopWidth, desktopHeight);
+        int scale = chosenScale > 0 ? chosenScale : windowScale(desktopWidth, desktopHeight);
         setSize(window, 320 * scale, 200 * scale);
         // SDL 2's "centred" position.
         if (setPosition) setPosition(window, 0x2FFF0000, 0x2FFF0000);
     }
     dlclose(sdl2);
 }
+
+static void toggleFullScreen()
+{
+    if (!display || !SDL_WM_ToggleFullScreen(display)) return;
+    grabPointerInFullScreen();
+    if (display->flags & SDL_FULLSCREEN) return;
+    sizeWindow();
+}
+
+static uint32_t toggledAt = 0;
+static bool toggled = false;
+enum { TOGGLE_SETTLE_MS = 1000 };
 
 int platformPollEvent(InputEvent* event)
 {
@@ -189,9 +214,18 @@ int platformPollEvent(InputEvent* event)
         pendingCount = mapEvent(eventMap, e, PAD_LAYOUT, pending);
         pendingNext = 0;
         if (pendingCount == 1 && pending[0].type == EVENT_TOGGLE_FULLSCREEN) {
-            if (PAD_LAYOUT == PAD_GAME_CONTROLLER) toggleFullScreen();
+            if (PAD_LAYOUT == PAD_GAME_CONTROLLER) {
+                toggleFullScreen();
+                toggledAt = SDL_GetTicks();
+                toggled = true;
+            }
             pendingCount = 0;
         }
+        // The window is unmapped for a moment while it changes, and may
+        // report the keyboard lost: that is no reason to pause the game.
+        if (pendingCount == 1 && pending[0].type == EVENT_FOCUS_LOST && toggled &&
+            SDL_GetTicks() - toggledAt < TOGGLE_SETTLE_MS)
+            pendingCount = 0;
     }
     *event = pending[pendingNext++];
     return 1;
@@ -200,6 +234,7 @@ int platformPollEvent(InputEvent* event)
 int platformOpenAudio()
 {
     if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 4096) != 0) return -1;
+    audioOpen = true;
     int frequency, channels;
     Uint16 format;
     Mix_QuerySpec(&frequency, &format, &channels);
@@ -276,12 +311,43 @@ void platformPlayMusic(int slot, int loops)
     Mix_PlayMusic(tracks[slot], loops);
 }
 
-void platformFadeOutMusic(int ms) { Mix_FadeOutMusic(ms); }
-void platformHaltChannels() { Mix_HaltChannel(-1); }
+void platformFadeOutMusic(int ms)
+{
+    if (audioOpen) Mix_FadeOutMusic(ms);
+}
+
+void platformHaltChannels()
+{
+    if (audioOpen) Mix_HaltChannel(-1);
+}
+
+void platformSetVolume(int music, int effects)
+{
+    if (!audioOpen) return;
+    Mix_VolumeMusic(music * MIX_MAX_VOLUME / 10);
+    Mix_Volume(-1, effects * MIX_MAX_VOLUME / 10);
+}
+
+void platformPauseSound()
+{
+    if (!audioOpen) return;
+    Mix_PauseMusic();
+    Mix_Pause(-1);
+}
+
+void platformResumeSound()
+{
+    if (!audioOpen) return;
+    Mix_ResumeMusic();
+    Mix_Resume(-1);
+}
+
+void platformKeepPicture() { keepPicture(screen, keptPicture); }
+void platformSwapPicture() { swapPicture(screen, keptPicture); }
 
 void platformShutdown()
 {
-    Mix_CloseAudio();
+    if (audioOpen) Mix_CloseAudio();
     SDL_Quit();
 }
 

@@ -1,6 +1,10 @@
 #include "shell/command_line.h"
 #include <cstring>
 #include "shell/settings.h"
+#include "shell/play_loop.h"
+#include "shell/startup.h"
+#include "core/world.h"
+#include "platform/platform.h"
 
 #ifndef KAVRIN_VERSION
 #define KAVRIN_VERSION "unknown"
@@ -66,4 +70,59 @@ void printHelp(FILE* out, const Settings& s, const char* settingsFile)
         settingsKeyList(s, b, keys, sizeof keys);
         fprintf(out, "  %-13s  %-24s %s\n", SETTINGS_BUTTONS[b].name, keys, SETTINGS_BUTTONS[b].meaning);
     }
+}
+
+int startProgram(int argc, char** argv, World& world, bool readSettingsFile, int& status)
+{
+    status = 0;
+    CommandLine line;
+    parseCommandLine(argc, argv, line);
+    if (line.action == COMMAND_BAD) {
+        printUsageLine(stderr, line.badOption);
+        status = 2;
+        return 0;
+    }
+    if (line.action == COMMAND_VERSION) {
+        printf("kavrin %s\n", KAVRIN_VERSION);
+        return 0;
+    }
+    Settings settings;
+    defaultSettings(settings);
+    char path[4096];
+    bool havePath = readSettingsFile && settingsPath(path, sizeof path);
+    if (line.action == COMMAND_WRITE_CONFIG) {
+        if (havePath) {
+            status = writeDefaultSettings(path);
+            return 0;
+        }
+        if (readSettingsFile)
+            fputs("kavrin: neither XDG_CONFIG_HOME nor HOME is set: there is no place for a settings file\n", stderr);
+        else
+            fputs("kavrin: this build has fixed buttons and reads no settings file\n", stderr);
+        status = 1;
+        return 0;
+    }
+    if (havePath) loadSettings(path, settings);
+    if (line.action == COMMAND_HELP) {
+        printHelp(stdout, settings, havePath ? path : nullptr);
+        return 0;
+    }
+    if (readSettingsFile) {
+        KeyBinding keys[MAX_KEY_BINDINGS];
+        setKeyBindings(keys, settingsKeyBindings(settings, keys, MAX_KEY_BINDINGS));
+    }
+    platformSetScreenMode(line.fullScreen >= 0 ? line.fullScreen : settings.fullScreen, settings.windowScale);
+    status = startUp(world, line.sound != 0);
+    if (status != 0) return 0;
+    platformSetVolume(settings.musicVolume, settings.effectsVolume);
+    return 1;
+}
+
+int runProgram(int argc, char** argv, World& world, bool readSettingsFile)
+{
+    int status;
+    if (!startProgram(argc, argv, world, readSettingsFile, status)) return status;
+    runOuterLoop(world);
+    platformShutdown();
+    return 0;
 }

@@ -30,3 +30,7 @@ void printHelp(FILE* out, const Settings& s, const char* settingsFile);
 // Everything main() does; answers the exit status. The handheld build has
 // fixed buttons and reads no settings file.
 int runProgram(int argc, char** argv, World& world, bool readSettingsFile);
+// Its first part: the options, the settings and start-up. Answers 1 when
+// the game is ready for the menu; 0 when the program ends here, with the
+// exit status in `status` (after --help, say, or a failed start-up).
+int startProgram(int argc, char** argv, World& world, bool readSettingsFile, int& status);

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "player/player.h"
 #include "sound/sound.h"
+#include "shell/pause.h"
 
 static void buttonDown(GameState& gs, int button)
 {
@@ -36,7 +37,7 @@ static void buttonDown(GameState& gs, int button)
     }
 }
 
-static void buttonUp(GameState& gs, int button)
+void releasePlayButton(GameState& gs, int button)
 {
     switch (button) {
     case BUTTON_UP: gs.heldUp = 0; break;
@@ -53,10 +54,16 @@ void readPlayEvents(GameState& gs)
 {
     InputEvent event;
     while (platformPollEvent(&event)) {
+        bool pause = event.type == EVENT_FOCUS_LOST ||
+                     (event.type == EVENT_BUTTON_DOWN && (event.button == BUTTON_PAUSE || event.button == BUTTON_START));
+        if (pause) {
+            pauseRequested = 1;
+            return;
+        }
         if (event.type == EVENT_BUTTON_DOWN)
             buttonDown(gs, event.button);
         else if (event.type == EVENT_BUTTON_UP)
-            buttonUp(gs, event.button);
+            releasePlayButton(gs, event.button);
         else if (event.type == EVENT_QUIT)
             gs.playing = 0;
     }

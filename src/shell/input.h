@@ -4,4 +4,8 @@
 
 struct GameState;
 
+// A pause (its button, Start, or the window losing the keyboard) sets
+// pauseRequested and leaves the events behind it queued for the pause.
 void readPlayEvents(GameState& gs);
+// What a button's release does in play: the held flags.
+void releasePlayButton(GameState& gs, int button);

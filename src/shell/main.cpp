@@ -1,15 +1,15 @@
 #include "core/world.h"
-#include "shell/play_loop.h"
-#include "shell/startup.h"
-#include "platform/platform.h"
+#include "shell/command_line.h"
 
 static World world;
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
-    int status = startUp(world);
-    if (status != 0) return status;
-    runOuterLoop(world);
-    platformShutdown();
-    return 0;
+#ifdef KAVRIN_HANDHELD
+    // The handheld's buttons are its own and fixed, and it has no place for
+    // a settings file.
+    return runProgram(argc, argv, world, false);
+#else
+    return runProgram(argc, argv, world, true);
+#endif
 }

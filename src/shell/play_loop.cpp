@@ -11,6 +11,7 @@
 #include "frontend/frontend.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
+#include "shell/pause.h"
 
 void (*playFlipHook)() = nullptr;
 
@@ -74,6 +75,8 @@ void playFrame(World& world)
     drawHud(gs);                                                     // 29
     platformFlip();                                                  // 30
     if (playFlipHook) playFlipHook();
+    // The pause shows this picture; step 31 is about to clear it away.
+    if (pauseRequested) platformKeepPicture();
     clearScreen(gs);                                                 // 31
     collectCoins(gs);                                                // 32
     moveEndOfFrame(gs);                                              // 33
@@ -113,6 +116,16 @@ void playFrame(World& world)
     frameWait(10);                                                   // 41
 }
 
+void playFrameAndPause(World& world)
+{
+    playFrame(world);
+    if (!pauseRequested) return;
+    if (world.gs.playing == 1)
+        runPause(world.gs);
+    else
+        pauseRequested = 0;
+}
+
 void startPlay(World& world)
 {
     world.gs.playing = 1;
@@ -126,6 +139,6 @@ void runOuterLoop(World& world)
         int choice = runMenu(world.gs);
         if (choice == MENU_CHOICE_QUIT) break;
         startPlay(world);
-        while (world.gs.playing == 1) playFrame(world);
+        while (world.gs.playing == 1) playFrameAndPause(world);
     }
 }

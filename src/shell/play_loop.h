@@ -5,6 +5,8 @@
 struct World;
 
 void playFrame(World& world);
+// One frame of play, then the pause it asked for, if play goes on.
+void playFrameAndPause(World& world);
 // Starts play as the menu's start entry does.
 void startPlay(World& world);
 // Menu, play, menu ... until the menu's quit entry.

@@ -22,7 +22,7 @@ const SettingsButton SETTINGS_BUTTONS[SETTINGS_BUTTON_COUNT] = {
     {"armour_top", BUTTON_X, "move armour to the top"},
     {"armour_bottom", BUTTON_Y, "move armour to the bottom"},
     {"give_up", BUTTON_GIVE_UP, "give up the game"},
-    {"pause", BUTTON_PAUSE_KEY, "pause and resume"},
+    {"pause", BUTTON_PAUSE, "pause and resume"},
 };
 
 void defaultSettings(Settings& s)

@@ -15,9 +15,6 @@ enum { SETTINGS_BUTTON_COUNT = 14, MAX_KEYS_PER_BUTTON = 4 };
 extern const SettingsButton SETTINGS_BUTTONS[SETTINGS_BUTTON_COUNT];
 
 enum { MAX_VOLUME = 10, MAX_WINDOW_SCALE = 10 };
-// The pause: a button number the console does not have, as 27 is.
-enum { BUTTON_PAUSE_KEY = 28 };
-
 struct Settings {
     int fullScreen;      // 1: start in full screen, 0: in a window
     int musicVolume;     // 0..10

@@ -66,7 +66,7 @@ int openAudioDevice()
     return 1;
 }
 
-int startUp(World& world)
+int startUp(World& world, bool withSound)
 {
     if (!initVideo()) return 1;
     if (!loadFont()) {
@@ -76,8 +76,10 @@ int startUp(World& world)
     newGame(world);
     seedRandom();
     world.gs.playing = 0;
-    if (!openAudioDevice()) {
+    if (withSound && !openAudioDevice()) {
         puts("Unable to open audio!");
+        fflush(stdout);
+        fputs("Start the game with --nosound to play without sound.\n", stderr);
         return 1;
     }
     return 0;

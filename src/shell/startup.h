@@ -11,4 +11,5 @@ int loadFont();
 // the device cannot be opened.
 int openAudioDevice();
 // The whole start-up: answers the exit status of a failure, or 0.
-int startUp(World& world);
+// Without sound the audio device is not opened at all.
+int startUp(World& world, bool withSound = true);

@@ -15,6 +15,7 @@ FUZZ_TARGET(scr)
 FUZZ_TARGET(font)
 FUZZ_TARGET(image)
 FUZZ_TARGET(game)
+FUZZ_TARGET(settings)
 
 namespace fs = std::filesystem;
 
@@ -48,3 +49,4 @@ TEST(FuzzInputs, HighScoreFiles) { replay("scr", fuzzTarget_scr); }
 TEST(FuzzInputs, FontImages) { replay("font", fuzzTarget_font); }
 TEST(FuzzInputs, Images) { replay("image", fuzzTarget_image); }
 TEST(FuzzInputs, WholeGames) { replay("game", fuzzTarget_game); }
+TEST(FuzzInputs, SettingsFiles) { replay("settings", fuzzTarget_settings); }

@@ -108,7 +108,7 @@ TEST_F(Input, UnusedButtonsDoNothing)
 {
     GameState start;
     memcpy(&start, gs, sizeof start);
-    for (int button : {1, 3, 5, 7, 8, 16, 17, 18, 19, 26, 28, 99, -1}) {
+    for (int button : {1, 3, 5, 7, 16, 17, 18, 19, 26, 29, 99, -1}) {
         press(button);
         release(button);
     }

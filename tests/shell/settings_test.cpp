@@ -4,7 +4,9 @@
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <algorithm>
 #include <cstdlib>
+#include <unistd.h>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -452,6 +454,140 @@ TEST(CommandLine, TheHelpListsTheKeysInForce)
     ASSERT_NE(jump, std::string::npos);
     EXPECT_EQ(help.substr(jump, help.find('\n', jump) - jump).find("space"), std::string::npos);
     EXPECT_NE(help.substr(jump, help.find('\n', jump) - jump).find(" w "), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole start of the program on the fake platform, in the built game's
+// folder, with a settings folder of the test's own.
+struct ProgramStart : SettingsKeys {
+    std::string config;
+    std::string savedConfig;
+    bool hadConfig = false;
+    void SetUp() override
+    {
+        SettingsKeys::SetUp();
+        const char* c = getenv("XDG_CONFIG_HOME");
+        hadConfig = c != nullptr;
+        if (c) savedConfig = c;
+        config = makeTempDir("config");
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        ASSERT_EQ(chdir(GAME_DIR), 0);
+    }
+    void TearDown() override
+    {
+        if (hadConfig) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+        SettingsKeys::TearDown();
+    }
+    void writeSettings(const char* text)
+    {
+        mkdir((config + "/kavrin").c_str(), 0755);
+        FILE* f = fopen((config + "/kavrin/kavrin.conf").c_str(), "w");
+        fputs(text, f);
+        fclose(f);
+    }
+    int start(std::vector<const char*> args, int& status)
+    {
+        std::vector<char*> argv{(char*)"kavrin"};
+        for (const char* a : args) argv.push_back((char*)a);
+        argv.push_back(nullptr);
+        fakeReset();
+        return startProgram((int)argv.size() - 1, argv.data(), *world, true, status);
+    }
+};
+
+TEST_F(ProgramStart, WithoutASettingsFileTheGameStartsAsItAlwaysDid)
+{
+    int status;
+    ASSERT_EQ(start({}, status), 1);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(fake().fullScreen, 1);
+    EXPECT_EQ(fake().windowScale, 0);
+    EXPECT_EQ(fake().musicVolume, 10);
+    EXPECT_EQ(fake().effectsVolume, 10);
+    EXPECT_TRUE(fake().audioOpen);
+    EXPECT_EQ(buttonForKey(SDLK_SPACE), 11);
+    EXPECT_EQ(buttonForKey(SDLK_RETURN), 8);
+}
+
+TEST_F(ProgramStart, TheSettingsFileAndTheOptionsApply)
+{
+    writeSettings("fullscreen = no\nwindow_scale = 2\nmusic_volume = 3\neffects_volume = 7\njump = w\n");
+    int status;
+    ASSERT_EQ(start({}, status), 1);
+    EXPECT_EQ(fake().fullScreen, 0);
+    EXPECT_EQ(fake().windowScale, 2);
+    EXPECT_EQ(fake().musicVolume, 3);
+    EXPECT_EQ(fake().effectsVolume, 7);
+    EXPECT_EQ(buttonForKey(SDLK_w), 11);
+    EXPECT_EQ(buttonForKey(SDLK_SPACE), -1);
+    // The options win over the file for one start.
+    ASSERT_EQ(start({"--fullscreen"}, status), 1);
+    EXPECT_EQ(fake().fullScreen, 1);
+    // Without sound the device is never opened, and nothing is loaded.
+    ASSERT_EQ(start({"--nosound", "--window"}, status), 1);
+    EXPECT_FALSE(fake().audioOpen);
+    EXPECT_EQ(fake().fullScreen, 0);
+}
+
+TEST_F(ProgramStart, AMissingAudioDeviceIsFatalAndNamesTheWayOut)
+{
+    int status;
+    fakeReset();
+    fake().audioFails = true;
+    std::vector<char*> argv{(char*)"kavrin", nullptr};
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(startProgram(1, argv.data(), *world, true, status), 0);
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(out, "Unable to open audio!\n");
+    EXPECT_NE(err.find("--nosound"), std::string::npos) << err;
+    // --nosound gets past it.
+    fake().audioFails = true;
+    std::vector<char*> quiet{(char*)"kavrin", (char*)"--nosound", nullptr};
+    EXPECT_EQ(startProgram(2, quiet.data(), *world, true, status), 1);
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(ProgramStart, OptionsThatEndTheProgramAtOnce)
+{
+    int status;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(start({"--nosund"}, status), 0);
+    EXPECT_EQ(status, 2);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("usage: kavrin"), std::string::npos) << err;
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(start({"--version"}, status), 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("kavrin 1.", 0), 0u);
+
+    // --write-config writes the file once; the game then reads it silently.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(start({"--write-config"}, status), 0);
+    EXPECT_EQ(status, 0);
+    testing::internal::GetCapturedStdout();
+    struct stat st;
+    EXPECT_EQ(stat((config + "/kavrin/kavrin.conf").c_str(), &st), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(start({"--write-config"}, status), 0);
+    EXPECT_EQ(status, 1);
+    testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(start({"--help"}, status), 0);
+    EXPECT_EQ(status, 0);
+    std::string help = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(help.find("left_shift z"), std::string::npos) << help;
 }
 
 }  // namespace

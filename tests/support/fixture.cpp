@@ -1,4 +1,5 @@
 #include "support/fixture.h"
+#include "shell/pause.h"
 #include <SDL/SDL.h>
 #include <unistd.h>
 #include <sys/stat.h>
@@ -106,6 +107,7 @@ void GameFixture::SetUp()
     newGame(*world);
     testing::internal::GetCapturedStdout();
     world->gs.playing = 1;
+    pauseRequested = 0;
     fakeReset();
 }
 

@@ -20,6 +20,7 @@
 #include "shell/play_loop.h"
 #include "core/resources.h"
 #include "shell/startup.h"
+#include "shell/pause.h"
 
 static World world;
 static long currentFrame = 0;
@@ -237,6 +238,13 @@ int main(int argc, char** argv)
         if (it != script.end())
             for (const ScriptEvent& e : it->second) fakePush(e.type, e.button);
         playFrame(world);
+        // No one here resumes a pause: it ends at once, after the events
+        // queued behind the press have had their effect on it.
+        if (pauseRequested && world.gs.playing == 1) {
+            fakePush(EVENT_BUTTON_DOWN, BUTTON_PAUSE);
+            runPause(world.gs);
+        }
+        pauseRequested = 0;
         played++;
         if (tracing) trace(world.gs);
     }

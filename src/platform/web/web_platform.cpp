@@ -248,6 +248,18 @@ void platformPlayMusic(int slot, int loops)
 
 void platformFadeOutMusic(int ms) { jsFadeOutMusic(ms); }
 void platformHaltChannels() { jsHaltChannels(); }
+
+// The page has no settings file of its own yet: it starts in the page at
+// full volume.
+void platformSetVolume(int, int) {}
+void platformSetScreenMode(int, int) {}
+// The page's sounds keep playing through a pause for now.
+void platformPauseSound() {}
+void platformResumeSound() {}
+
+static KeptPicture keptPicture;
+void platformKeepPicture() { keepPicture(screen, keptPicture); }
+void platformSwapPicture() { swapPicture(screen, keptPicture); }
 void platformShutdown() { jsShutdown(); }
 
 void platformNoteText(int x, int y, const char* text)
