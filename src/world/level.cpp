@@ -54,6 +54,9 @@ static int nextByte(LevelReader& reader)
         size_t want = reader.bytesLeft < (long)sizeof reader.block ? (size_t)reader.bytesLeft : sizeof reader.block;
         reader.have = fread(reader.block, 1, want, reader.file);
         reader.next = 0;
+        // The end stays the end: asking again would cost a read of the file
+        // for every cell still to fill after a short file's last word.
+        if (reader.have < want) reader.bytesLeft = 0;
         if (reader.have == 0) return EOF;
         reader.bytesLeft -= (long)reader.have;
     }
