@@ -288,6 +288,17 @@ SDL_RWops* SDL_RWFromFile(const char* name, const char* mode)
         return nullptr;
     }
     rw->file = f;
+    rw->autoclose = 1;
+    return rw;
+}
+
+SDL_RWops* SDL_RWFromFP(FILE* file, int autoclose)
+{
+    if (!file) return nullptr;
+    SDL_RWops* rw = (SDL_RWops*)calloc(1, sizeof(SDL_RWops));
+    if (!rw) return nullptr;
+    rw->file = file;
+    rw->autoclose = autoclose;
     return rw;
 }
 
@@ -316,7 +327,7 @@ int SDL_RWseek(SDL_RWops* rw, int offset, int whence)
 int SDL_RWclose(SDL_RWops* rw)
 {
     if (!rw) return -1;
-    int status = fclose(rw->file);
+    int status = rw->autoclose ? fclose(rw->file) : 0;
     free(rw);
     return status == 0 ? 0 : -1;
 }

@@ -92,7 +92,10 @@ struct SDL_RWops {
     int autoclose;
 };
 enum { RW_SEEK_SET = 0, RW_SEEK_CUR = 1, RW_SEEK_END = 2 };
+typedef enum { SDL_FALSE = 0, SDL_TRUE = 1 } SDL_bool;
 SDL_RWops* SDL_RWFromFile(const char* file, const char* mode);
+// A stream over a file the caller opened; closed with the stream when autoclose is set.
+SDL_RWops* SDL_RWFromFP(FILE* file, int autoclose);
 int SDL_RWread(SDL_RWops* context, void* ptr, int size, int maxnum);
 int SDL_RWwrite(SDL_RWops* context, const void* ptr, int size, int num);
 int SDL_RWseek(SDL_RWops* context, int offset, int whence);
