@@ -3,6 +3,7 @@
 #include <SDL/SDL_mixer.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <string>
 #include "platform/platform.h"
@@ -77,6 +78,44 @@ static void startGameControllers()
     dlclose(sdl2);
 }
 
+#ifndef KAVRIN_HANDHELD
+// The window's icon: the hero standing, centred on a 32 px square with
+// white see-through, the same picture the desktop's icons are made from
+// (packaging/install.cmake), so the window, the dock and the menu agree.
+// SDL wants it before the video mode; without the file the window keeps
+// the desktop's default icon. The mask is for an SDL that ignores alpha.
+static void setWindowIcon()
+{
+    const int SIDE = 32;
+    static Uint8 mask[SIDE * SIDE / 8];
+    SDL_Surface* picture = loadBmpWithinLimits("100.bmp");
+    if (!picture) return;
+    SDL_Surface* icon = nullptr;
+    if (picture->w <= SIDE && picture->h <= SIDE)
+        icon = SDL_CreateRGBSurface(SDL_SWSURFACE, SIDE, SIDE, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+    SDL_Surface* rgb = icon ? SDL_ConvertSurface(picture, icon->format, SDL_SWSURFACE) : nullptr;
+    if (rgb) {
+        memset(icon->pixels, 0, (size_t)icon->pitch * SIDE);
+        memset(mask, 0, sizeof mask);
+        int left = (SIDE - rgb->w) / 2, top = (SIDE - rgb->h) / 2;
+        for (int y = 0; y < rgb->h; y++) {
+            const Uint32* from = (const Uint32*)((const Uint8*)rgb->pixels + y * rgb->pitch);
+            Uint32* to = (Uint32*)((Uint8*)icon->pixels + (top + y) * icon->pitch) + left;
+            for (int x = 0; x < rgb->w; x++) {
+                Uint32 colour = from[x] & 0x00FFFFFF;
+                if (colour == 0x00FFFFFF) continue;
+                to[x] = colour | 0xFF000000;
+                mask[(top + y) * SIDE / 8 + (left + x) / 8] |= (Uint8)(0x80 >> ((left + x) % 8));
+            }
+        }
+        SDL_WM_SetIcon(icon, mask);
+        SDL_FreeSurface(rgb);
+    }
+    if (icon) SDL_FreeSurface(icon);
+    SDL_FreeSurface(picture);
+}
+#endif
+
 int platformInitVideo()
 {
     if (PAD_LAYOUT == PAD_GAME_CONTROLLER) requestGameControllerLayout();
@@ -92,6 +131,9 @@ int platformInitVideo()
         desktopHeight = info->current_h;
     }
     SDL_WM_SetCaption("Kavrin", "Kavrin");
+#ifndef KAVRIN_HANDHELD
+    setWindowIcon();
+#endif
     // Full screen, double-buffered hardware surface, as on the handheld; the
     // other bits are harmless requests the library may ignore.
     Uint32 flags = 0xC0004111;

@@ -1,5 +1,7 @@
 #!/bin/bash
-# The pointer is free in the window: after Alt+Return a click on the
+# The window carries the game's own icon and the class the menu entry's
+# StartupWMClass names (so docks group them), and the pointer is free in the
+# window: after Alt+Return a click on the
 # window's close button (drawn by the window manager, so only a pointer the
 # game does not hold can reach it) ends the game with status 0, as the
 # window manager's own close does.
@@ -32,6 +34,19 @@ GAME_PID=$!
 
 wait_for_game_window
 
+# _NET_WM_ICON holds width, height, then the pixels as ARGB numbers: a
+# 32 x 32 icon with see-through corners and some opaque pixels of the hero.
+icon=$(xprop -id "$WINDOW" -notype 32c _NET_WM_ICON 2>/dev/null | sed 's/^[^=]*= //; s/,//g')
+read -r -a words <<<"$icon"
+[ "${words[0]:-}" = 32 ] && [ "${words[1]:-}" = 32 ] || fail "the window has no 32 x 32 icon: ${icon:0:60}"
+[ "${words[2]:-}" = 0 ] || fail "the icon's corner is not see-through: ${words[2]:-none}"
+opaque=0
+for word in "${words[@]:2}"; do
+    [ $((word >> 24 & 255)) -eq 255 ] && opaque=$((opaque + 1))
+done
+[ "$opaque" -gt 50 ] || fail "the icon has $opaque opaque pixels: not the hero"
+xprop -id "$WINDOW" WM_CLASS | grep -q '"kavrin"' || fail "the window's class is not kavrin: $(xprop -id "$WINDOW" WM_CLASS)"
+
 size_is() {
     local geometry
     geometry=$(xdotool getwindowgeometry "$WINDOW" 2>/dev/null | sed -n 's/.*Geometry: //p')
@@ -56,5 +71,5 @@ CLOSE_Y=$((Y - top / 2))
 sleep 0.5
 xdotool mousemove "$CLOSE_X" "$CLOSE_Y" click 1
 expect_game_ends "$EXIT_TIMEOUT" "a click on the window's close button at $CLOSE_X,$CLOSE_Y did not end the game: is the pointer still held?"
-echo "PASS: after Alt+Return a click on the window's close button ended the game"
+echo "PASS: the window has the game's icon and class; after Alt+Return a click on the window's close button ended the game"
 exit 0

@@ -1,8 +1,10 @@
 #!/bin/bash
 # mkicon against ImageMagick: the 32 px icon is the picture centred on a
 # transparent square with white see-through, the larger whole-multiple icons
-# are exactly that icon with every pixel made a square block, and broken
-# requests fail with a message and leave no file behind.
+# are exactly that icon with every pixel made a square block and are stored
+# compressed, a picture of noise (few repeats for the compressor to find)
+# comes out exact too, and broken requests fail with a message and leave no
+# file behind.
 #
 # usage: check.sh <mkicon> <picture.bmp> <work folder>
 # exit 0 pass, 1 fail, 77 skipped (no ImageMagick).
@@ -48,6 +50,15 @@ for size in 64 128 256; do
     convert "$WORK/32.png" -filter point -sample "${size}x$size" "$WORK/expected$size.png"
     differ "$WORK/expected$size.png" "$WORK/$size.png" && fail "the $size px icon is not the 32 px one in square blocks"
 done
+
+# Scaled pixel art packs small: the 256 px icon is 262,144 bytes of pixels.
+bytes=$(stat -c %s "$WORK/256.png")
+[ "$bytes" -lt 8192 ] || fail "the 256 px icon takes $bytes bytes: it is not compressed"
+
+convert -size 32x32 xc: -seed 7 +noise Random -type TrueColor "BMP3:$WORK/noise.bmp"
+${KAVRIN_RUN:-} "$MKICON" "$WORK/noise.bmp" 32 96 "$WORK/noise.png" || fail "mkicon failed for the noise"
+convert "$WORK/noise.bmp" -alpha set -transparent white -filter point -sample 96x96 "$WORK/expected-noise.png"
+differ "$WORK/expected-noise.png" "$WORK/noise.png" && fail "the noise icon is not the noise picture in square blocks"
 
 # Broken requests: exit 1, a message, no icon.
 refuse() {
