@@ -84,16 +84,10 @@ dpkg-deb --fsys-tarfile "$DEB" | tar -t | grep -v '/$' | sed 's|^\./||' | LC_ALL
 diff -u "$WORK/expected" "$WORK/packed" || fail "the package's files differ from the install (- missing, + not expected)"
 dpkg-deb -c "$DEB" | awk '{print $2}' | grep -qv '^root/root$' && fail "files in the package are not root's"
 
-# Debian's policy, as lintian reads it: no error and no warning, but for the
-# maintainer's address, which stays a placeholder until whoever publishes the
-# package sets KAVRIN_MAINTAINER.
+# Debian's policy, as lintian reads it (the maintainer's address aside).
 if command -v lintian >/dev/null 2>&1; then
-    MAINTAINER_MAIL=$(field Maintainer | sed -n 's/.*<\(.*\)>.*/\1/p')
-    lintian --allow-root "$DEB" >"$WORK/lintian.txt" 2>&1
-    grep -E '^[EW]: ' "$WORK/lintian.txt" | grep -vF -- "$MAINTAINER_MAIL" >"$WORK/lintian-bad.txt"
-    if [ -s "$WORK/lintian-bad.txt" ]; then
-        fail "lintian: $(cat "$WORK/lintian-bad.txt")"
-    fi
+    bash "$(dirname "$0")/../../scripts/lint-package" "$DEB" >"$WORK/lintian-bad.txt" ||
+        fail "$(cat "$WORK/lintian-bad.txt")"
 else
     echo "note: lintian is not installed; the package is not checked against Debian's policy"
 fi
