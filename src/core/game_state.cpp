@@ -11,6 +11,12 @@ void formatLives(GameState& gs) { formatNumber(gs.livesText, sizeof gs.livesText
 void formatLevel(GameState& gs) { formatNumber(gs.levelText, sizeof gs.levelText, gs.level); }
 void formatTime(GameState& gs) { formatNumber(gs.timeText, sizeof gs.timeText, gs.timeLeft); }
 
+void advanceFrameTick(GameState& gs)
+{
+    gs.frameTick += 1;
+    if (gs.frameTick == 20) gs.frameTick = 0;
+}
+
 void gainPoints(GameState& gs, int points)
 {
     gs.score += points;

@@ -66,6 +66,22 @@ struct GameState {
     int32_t backdropY[11];
 };
 
+// The hero's box always starts this far right of the screen's left edge: the
+// level scrolls under him instead of him crossing the screen. heroX is
+// scrollX + HERO_SCREEN_X as the walk step last set it; a platform or a reset
+// that moves scrollX later in the frame leaves heroX one frame behind, so
+// rules that must see the scroll of this very frame use scrollX + HERO_SCREEN_X.
+enum { HERO_SCREEN_X = 144 };
+
+// craneState: the crane hook's states. CRANE_RETURN is the hook carrying the
+// hero back to the checkpoint after a lost life; it ends as CRANE_UP.
+enum { CRANE_IDLE = 0, CRANE_DOWN = 1, CRANE_LIFT = 2, CRANE_LOWER = 3, CRANE_UP = 4, CRANE_RETURN = 5 };
+// The hero hangs this far below the top of the hook's image.
+enum { HOOK_GRIP = 190 };
+
+// One frame further in the 20-frame cycle of blinking and tile animation.
+void advanceFrameTick(GameState& gs);
+
 // Side numbers of the hero for armour.
 enum { SIDE_LEFT = 1, SIDE_RIGHT = 2, SIDE_TOP = 3, SIDE_BOTTOM = 4 };
 

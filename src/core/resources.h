@@ -7,6 +7,9 @@ struct BitmapFont;
 
 enum { TILE_IMAGE_SLOTS = 88, SPRITE_IMAGE_SLOTS = 180 };
 
+// Sprite slots drawn by more than one subsystem.
+enum { IMAGE_HERO_STANDING = 100, IMAGE_HOOK = 126, IMAGE_FLAG = 144 };
+
 extern SDL_Surface* TileImages[TILE_IMAGE_SLOTS];
 // Only slots 98..179 are used.
 extern SDL_Surface* SpriteImages[SPRITE_IMAGE_SLOTS];

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include "core/game_state.h"
 
+enum { PLATFORM_SLOTS = 30 };
+
 // A slot is in use while its index is below count.
 struct PlatformTable {
     int32_t horizontal[30];
@@ -73,3 +75,10 @@ struct World {
     PlatformTable platforms;
     FallingBlockTable blocks;
 };
+
+// A platform's width in pixels from its size code.
+int platformWidth(const PlatformTable& table, int n);
+
+// One frame further in the enemies' 50-frame cycle; answers 1 when it starts
+// again (the play loop counts a unit of the level's time then).
+int advanceAnimTick(EnemyTable& table);

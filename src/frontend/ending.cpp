@@ -9,7 +9,6 @@
 
 enum {
     IMAGE_DELIVERED = 98,
-    IMAGE_HOOK = 126,
     PHASE_FRAMES = 400,
     FRIENDS_Y = 156,
     HOOK_TOP = -220,

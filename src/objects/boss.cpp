@@ -3,9 +3,7 @@
 #include <cstdlib>
 #include "objects/objects.h"
 #include "core/game_state.h"
-#include "core/frame_clock.h"
 #include "world/level.h"
-#include "world/tile_drawing.h"
 #include "player/player.h"
 #include "frontend/frontend.h"
 #include "platform/platform.h"
@@ -60,28 +58,23 @@ void hitBoss(World& world, int e)
     gs.jumpTick += 16;
 }
 
+// The beaten boss sinks through the ground under the hero's feet.
+static void drawBossSinking(World& world, int e)
+{
+    GameState& gs = world.gs;
+    drawEnemy(gs, world.enemies, world.enemies.type[e], e);
+    drawHero(gs);
+    updateFallingBlocks(world.blocks, gs.level, gs.scrollX);
+}
+
 void defeatBoss(World& world, int e)
 {
     GameState& gs = world.gs;
     EnemyTable& table = world.enemies;
     playSound(SOUND_BOSS_DEFEATED);
+    const SequenceFrame sinking = {true, false, drawBossSinking, true, false, nullptr, e};
     while (table.y[e] <= 300) {
-        frameStart();
-        gs.frameTick += 1;
-        if (gs.frameTick == 20) gs.frameTick = 0;
-        table.animTick += 1;
-        if (table.animTick == 50) table.animTick = 0;
-        drawTileWindow(gs, gs.frameTick);
-        drawEnemy(gs, table, table.type[e], e);
-        drawHero(gs);
-        updateFallingBlocks(world.blocks, gs.level, gs.scrollX);
-        updateProjectiles(world.cannons, gs, world.projectiles);
-        drawPadTiles(gs);
-        drawOverlayTiles(gs);
-        drawHud(gs);
-        platformFlip();
-        clearScreen(gs);
-        frameWait(10);
+        runSequenceFrame(world, sinking);
         table.y[e] += 1;
     }
     int c = (gs.scrollX + 152) / 16;

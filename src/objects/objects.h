@@ -1,13 +1,12 @@
 // The level objects: moving platforms, crumbling blocks, enemies with the
-// boss, cannons and their projectiles. Their tables are in core/world.h.
+// boss, cannons and their projectiles, and the scripted sequences that run
+// whole frames of them. Their tables are in core/world.h.
 #pragma once
 #include "core/world.h"
 
 // Moving platforms.
-int platformWidth(const PlatformTable& table, int n);
 void clearPlatforms(PlatformTable& table);
 void buildPlatforms(PlatformTable& table, int level);
-int findPlatformUnderHero(const GameState& gs, const PlatformTable& table);
 void movePlatforms(PlatformTable& table);
 void carryHero(GameState& gs, const PlatformTable& table);
 void drawPlatforms(const PlatformTable& table, int scrollX);
@@ -49,3 +48,21 @@ void updateProjectiles(CannonTable& cannons, GameState& gs, ProjectileTable& pro
 void fireCannon(CannonTable& cannons, ProjectileTable& projectiles, int i, int heroCol, int heroRow);
 void deflectProjectile(const GameState& gs, ProjectileTable& projectiles, int p);
 void drawProjectile(const GameState& gs, const ProjectileTable& projectiles, int p);
+
+// The scripted sequences (the death, the launch, the return to the
+// checkpoint, the boss's defeat) run their own frames inside one frame of
+// play. Every such frame keeps the play frame's pace and tile animation,
+// and ends with the foreground tiles and the HUD; the parts in between are
+// the sequence's own.
+struct SequenceFrame {
+    bool enemiesClock;   // the enemies' shared counter runs
+    bool flipFirst;      // the flip opens the frame, so it shows what the previous one drew
+    void (*drawLevel)(World& world, int arg);  // after the tile window
+    bool projectiles;    // the projectiles move and the pad tiles are drawn
+    bool crane;          // the crane hook works
+    void (*drawOverForeground)(World& world, int arg);  // after the foreground tiles, or none
+    int arg;             // handed to both
+};
+void runSequenceFrame(World& world, const SequenceFrame& frame);
+void launchHero(World& world);
+void returnToCheckpoint(World& world);

@@ -5,17 +5,6 @@
 #include "world/level.h"
 #include "platform/platform.h"
 
-enum { PLATFORM_SLOTS = 30 };
-
-int platformWidth(const PlatformTable& table, int n)
-{
-    switch (table.sizeCode[n]) {
-    case 1: return 48;
-    case 2: return 80;
-    default: return 16;
-    }
-}
-
 void clearPlatforms(PlatformTable& table)
 {
     for (int n = 0; n < table.count && n < PLATFORM_SLOTS; n++) {
@@ -95,17 +84,6 @@ void buildPlatforms(PlatformTable& table, int level)
         if (table.x[n] == 0) table.x[n] = table.startX[n];
         if (table.y[n] == 0) table.y[n] = table.startY[n];
     }
-}
-
-int findPlatformUnderHero(const GameState& gs, const PlatformTable& table)
-{
-    for (int n = 0; n < table.count && n < PLATFORM_SLOTS; n++) {
-        int w = platformWidth(table, n);
-        if (gs.heroX + 11 < table.x[n] || gs.heroX + 3 > table.x[n] + w) continue;
-        // Resting on the top, or sunk one pixel into it.
-        if (gs.heroY + 26 == table.y[n] || gs.heroY + 25 == table.y[n]) return n;
-    }
-    return 99;
 }
 
 // The turns are equality tests: at the far end a platform turns and already

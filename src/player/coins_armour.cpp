@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include "player/player.h"
 #include "core/game_state.h"
-#include "objects/objects.h"
+#include "core/world.h"
 #include "world/level.h"
 #include "sound/sound.h"
 

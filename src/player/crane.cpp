@@ -7,8 +7,7 @@
 #include "platform/platform.h"
 #include "sound/sound.h"
 
-enum { IMAGE_HOOK = 126, HOOK_REST = -230, HOOK_GRIP = 190 };
-enum { CRANE_IDLE = 0, CRANE_DOWN = 1, CRANE_LIFT = 2, CRANE_LOWER = 3, CRANE_UP = 4 };
+enum { HOOK_REST = -230 };
 
 static int recordButton(GameState& gs, int row, int column)
 {

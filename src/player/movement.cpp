@@ -3,7 +3,7 @@
 // and decaying by 1, from which a per-frame step is derived.
 #include "player/player.h"
 #include "core/game_state.h"
-#include "objects/objects.h"
+#include "core/world.h"
 #include "sound/sound.h"
 
 void readProbes(GameState& gs)

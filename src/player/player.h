@@ -8,7 +8,6 @@ struct FallingBlockTable;
 struct EnemyTable;
 struct CannonTable;
 struct ProjectileTable;
-struct World;
 
 // Probes: 1 yes, 0 no.
 int probeRight(const GameState& gs);
@@ -18,6 +17,8 @@ int probeDown(const GameState& gs);
 int probeDeadly(int inAir, int heroX, int heroY, int level);
 int probeLadder(const GameState& gs);
 int probeCoin(const GameState& gs, int x, int y);
+// The moving platform the hero stands on (or has sunk one pixel into), 99 for none.
+int findPlatformUnderHero(const GameState& gs, const PlatformTable& table);
 
 // Movement, steps M1 to M16 of a play frame.
 void readProbes(GameState& gs);
@@ -59,10 +60,8 @@ void drawSinkingButton(const GameState& gs);
 
 // Launch pads.
 int launchTest(const GameState& gs);
-void launchHero(World& world);
 
 // Checkpoints.
 void setCheckpoint(GameState& gs);
 void checkpointFlagFall(GameState& gs);
 void drawFlag(const GameState& gs);
-void returnToCheckpoint(World& world);

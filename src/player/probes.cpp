@@ -2,7 +2,7 @@
 // his 16 x 26 box against the map. Divisions truncate toward zero, so every
 // y from -15 to 15 lies in row 0.
 #include "player/player.h"
-#include "core/game_state.h"
+#include "core/world.h"
 #include "world/level.h"
 
 static int cellAt(const GameState& gs, int row, int column) { return mapCell(gs.level, row, column); }
@@ -82,4 +82,15 @@ int probeCoin(const GameState& gs, int x, int y)
     int r = y / 16, c = x / 16;
     if (cellAt(gs, r, c) != TILE_COIN) return 0;
     return x >= 16 * c + 3 && x <= 16 * c + 13 && y >= 16 * r + 3 && y <= 16 * r + 13;
+}
+
+int findPlatformUnderHero(const GameState& gs, const PlatformTable& table)
+{
+    for (int n = 0; n < table.count && n < PLATFORM_SLOTS; n++) {
+        int w = platformWidth(table, n);
+        if (gs.heroX + 11 < table.x[n] || gs.heroX + 3 > table.x[n] + w) continue;
+        // Resting on the top, or sunk one pixel into it.
+        if (gs.heroY + 26 == table.y[n] || gs.heroY + 25 == table.y[n]) return n;
+    }
+    return 99;
 }

@@ -18,9 +18,7 @@ void (*playFlipHook)() = nullptr;
 static void countTime(GameState& gs, EnemyTable& enemies)
 {
     // One time unit every 50 frames, paced by the enemies' shared counter.
-    enemies.animTick += 1;
-    if (enemies.animTick == 50) {
-        enemies.animTick = 0;
+    if (advanceAnimTick(enemies)) {
         gs.timeLeft -= 1;
         if (gs.timeLeft <= 0) gs.hit = 1;
         formatTime(gs);
@@ -39,9 +37,8 @@ void playFrame(World& world)
 {
     GameState& gs = world.gs;
     frameStart();                                                    // 1
-    gs.frameTick += 1;                                               // 2
+    advanceFrameTick(gs);                                            // 2, 4
     countTime(gs, world.enemies);                                    // 3
-    if (gs.frameTick == 20) gs.frameTick = 0;                        // 4
     if (gs.climbTick > 39) gs.climbTick = 0;                         // 5
     moveFindPlatform(gs, world.platforms);                           // 6
     movePlatforms(world.platforms);                                  // 7

@@ -5,13 +5,10 @@
 #include <cstring>
 #include "shell/resets.h"
 #include "core/world.h"
-#include "core/frame_clock.h"
 #include "world/level.h"
-#include "world/tile_drawing.h"
 #include "player/player.h"
 #include "objects/objects.h"
 #include "frontend/frontend.h"
-#include "platform/platform.h"
 
 static void loadAllLevels()
 {
@@ -135,20 +132,11 @@ void nextLevel(World& world, bool showScreen)
     releaseHeldButtons(gs);
 }
 
-// One frame of the death animation. The flip comes first, so each frame
-// shows what the previous one drew.
-static void deathFrame(GameState& gs)
+// The death animation shows the hero alone over the level. Its flip comes
+// first, so each frame shows what the previous one drew.
+static void drawDyingHero(World& world, int)
 {
-    frameStart();
-    gs.frameTick += 1;
-    if (gs.frameTick == 20) gs.frameTick = 0;
-    platformFlip();
-    clearScreen(gs);
-    drawTileWindow(gs, gs.frameTick);
-    drawHero(gs);
-    drawOverlayTiles(gs);
-    drawHud(gs);
-    frameWait(10);
+    drawHero(world.gs);
 }
 
 void loseLife(World& world, char* nameBuffer)
@@ -157,14 +145,15 @@ void loseLife(World& world, char* nameBuffer)
     clearEnemies(world.enemies);
     gs.pose = 3;
     gs.hurtTimer = 350;
+    const SequenceFrame dying = {false, true, drawDyingHero, false, false, nullptr, 0};
     int target = gs.heroY - 65;
     while (gs.heroY >= target) {
-        deathFrame(gs);
+        runSequenceFrame(world, dying);
         gs.heroY -= 2;
     }
     gs.pose = 4;
     while (gs.heroY <= 220) {
-        deathFrame(gs);
+        runSequenceFrame(world, dying);
         gs.heroY += 2;
     }
     gs.lives -= 1;

@@ -4,6 +4,7 @@
 #include "support/fixture.h"
 #include "core/resources.h"
 #include "objects/objects.h"
+#include "player/player.h"
 
 namespace {
 
