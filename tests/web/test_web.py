@@ -164,6 +164,23 @@ def check_real_play(driver):
     play_gaps = driver.execute_script("return KavrinWeb.frameGaps;")
     check(canvas_picture(driver) != before, "running right moves the world on the screen")
     check("level:" in texts(driver), "still playing after the run")
+    # P pauses: the picture holds (pause frames draw no HUD of their own)
+    # and the sound stands still, through a hidden page too, until P again.
+    press(driver, "p")
+    sound_state = "return KavrinWeb.audio.context.state === %r;"
+    wait_for(driver, sound_state % "suspended", "P pauses the game and its sound", 10)
+    time.sleep(0.3)
+    check("time:" not in texts(driver), "no play frame is drawn in the pause")
+    hide = ("Object.defineProperty(document, 'hidden', {configurable: true, get: function () { return %s; }});"
+            "document.dispatchEvent(new Event('visibilitychange'));")
+    driver.execute_script(hide % "true")
+    time.sleep(0.5)
+    driver.execute_script(hide % "false")
+    time.sleep(0.5)
+    check(driver.execute_script(sound_state % "suspended"), "the sound stays still in the pause after the page is shown again")
+    press(driver, "p")
+    wait_for(driver, sound_state % "running", "P again ends the pause and the sound goes on", 10)
+    wait_text(driver, "time:", "play goes on after the pause", 10)
     press(driver, Keys.ESCAPE)
     wait_text(driver, "your score: ", "Escape gives up: the game-over screen", 30)
     check(driver.execute_script("return KavrinWeb.log.indexOf('chunk 10') >= 0;"), "the game-over sound plays")

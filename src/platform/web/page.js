@@ -208,12 +208,8 @@ var KavrinWeb = (function () {
     // --- the hidden page ---------------------------------------------------
     self.hidden = function () { return document.hidden; };
     self.paused = function (on) {
-        if (on) {
-            self.audio.suspend();
-            persistScore();
-        } else {
-            self.audio.resume();
-        }
+        self.audio.hold('hidden', on);
+        if (on) persistScore();
     };
 
     // --- sound ---------------------------------------------------------------
@@ -254,11 +250,19 @@ var KavrinWeb = (function () {
         audio.wanted = true;
         if (audio.started || !audio.context) return;
         audio.started = true;
-        audio.context.resume();
+        if (Object.keys(audio.holds).length === 0) audio.context.resume();
         status('Sound on.');
     };
-    audio.suspend = function () { if (audio.context && audio.started) audio.context.suspend(); };
-    audio.resume = function () { if (audio.context && audio.started) audio.context.resume(); };
+    // The sound stands still while the game is paused or the page hidden,
+    // and goes on only when neither holds it: a pause outlasts a hidden page.
+    audio.holds = {};
+    audio.hold = function (why, on) {
+        if (on) audio.holds[why] = true;
+        else delete audio.holds[why];
+        if (!audio.context || !audio.started) return;
+        if (Object.keys(audio.holds).length) audio.context.suspend();
+        else audio.context.resume();
+    };
 
     // Effects are decoded at once; a track only when it first plays (a
     // decoded minute of music is megabytes), or when decodeAll asks.

@@ -20,6 +20,7 @@ EM_JS(void, jsPresent, (const uint32_t* rgba), { KavrinWeb.present(rgba); });
 EM_JS(int, jsNextEvent, (int* out), { return KavrinWeb.nextEvent(out); });
 EM_JS(int, jsHidden, (), { return KavrinWeb.hidden() ? 1 : 0; });
 EM_JS(void, jsPaused, (int paused), { KavrinWeb.paused(paused); });
+EM_JS(void, jsHoldSound, (int on), { KavrinWeb.audio.hold('game', !!on); });
 EM_JS(void, jsOpenAudio, (), { KavrinWeb.audio.open(); });
 EM_JS(void, jsLoadSound, (int kind, int slot, const char* name), {
     KavrinWeb.audio.load(kind, slot, UTF8ToString(name));
@@ -253,9 +254,10 @@ void platformHaltChannels() { jsHaltChannels(); }
 // full volume.
 void platformSetVolume(int, int) {}
 void platformSetScreenMode(int, int) {}
-// The page's sounds keep playing through a pause for now.
-void platformPauseSound() {}
-void platformResumeSound() {}
+// The page's audio clock stops with the sound, so effects and music go on
+// where they were, as the mixer's pause does on the desktop.
+void platformPauseSound() { jsHoldSound(1); }
+void platformResumeSound() { jsHoldSound(0); }
 
 static KeptPicture keptPicture;
 void platformKeepPicture() { keepPicture(screen, keptPicture); }
