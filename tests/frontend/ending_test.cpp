@@ -3,23 +3,22 @@
 #include "frontend/frontend.h"
 #include "sound/sound.h"
 
-// The whole ending runs once and is examined frame by frame; frames[k - 1]
-// holds what was drawn up to the flip of frame k (counted from 1), starting
-// with the fill that followed the flip before.
+// The whole ending runs in every test's set-up (a few hundredths of a
+// second) and is examined frame by frame; frames[k - 1] holds what was drawn
+// up to the flip of frame k (counted from 1), starting with the fill that
+// followed the flip before.
 struct Ending : public FrontFixture {
-    static std::vector<std::vector<FakeCall>> frames;
-    static uint32_t sky;
-    static std::vector<FakeCall> log;
+    std::vector<std::vector<FakeCall>> frames;
+    uint32_t sky = 0;
+    std::vector<FakeCall> log;
 
     void SetUp() override
     {
         FrontFixture::SetUp();
-        if (frames.empty()) {
-            playEnding();
-            frames = framesOfLog();
-            log = fake().log;
-            sky = platformMapRGB(126, 181, 255);
-        }
+        playEnding();
+        frames = framesOfLog();
+        log = fake().log;
+        sky = platformMapRGB(126, 181, 255);
     }
     static bool draws(const std::vector<FakeCall>& frame, SDL_Surface* image, int x, int y)
     {
@@ -42,10 +41,6 @@ struct Ending : public FrontFixture {
         return 999;
     }
 };
-
-std::vector<std::vector<FakeCall>> Ending::frames;
-uint32_t Ending::sky;
-std::vector<FakeCall> Ending::log;
 
 TEST_F(Ending, Runs1976FramesWithTheFanfareFirst)
 {

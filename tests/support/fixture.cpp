@@ -9,6 +9,10 @@
 #include <filesystem>
 #include "shell/play_loop.h"
 #include "font/sfont.h"
+#include "core/frame_clock.h"
+#include "core/input.h"
+#include "frontend/frontend.h"
+#include "platform/game_random.h"
 
 static World theWorld;
 
@@ -78,8 +82,8 @@ SDL_Surface* makeTestFont()
 
 void installTestImages()
 {
-    // Installed afresh for every test: other tests (the fuzz replays) put
-    // images of their own into the same slots.
+    // Made afresh for every test: a test may draw into an image or key it,
+    // and the next test must not see that.
     platformInitVideo();
     for (int n = 0; n < TILE_IMAGE_SLOTS; n++) {
         bool loaded = (n <= 17) || (n >= 21 && n <= 41) || (n >= 61 && n <= 87);
@@ -91,13 +95,49 @@ void installTestImages()
         SpriteImages[n] = loaded ? fakeMakeImage(8, 8, n % 200 + 1) : nullptr;
         if (SpriteImages[n]) fake().imageNames[SpriteImages[n]] = "sprite" + std::to_string(n);
     }
-    if (!gameFont) gameFont = CreateFont(makeTestFont());
+    // One font for the whole process: the font keeps glyph images of its
+    // own, and nothing draws into its image.
+    static BitmapFont* testFont = CreateFont(makeTestFont());
+    gameFont = testFont;
 }
+
+void startFresh()
+{
+    chdirToEmpty();
+    fake() = FakePlatform();
+    fakeReset();
+    installTestImages();
+    memset(LevelMaps, 0, sizeof LevelMaps);
+    frameClock = FrameClock();
+    randomSeedOverride = -1;
+    restoreGameRandom(GameRandomState());   // as never seeded
+    KeyBinding keys[MAX_KEY_BINDINGS];
+    setKeyBindings(keys, defaultKeyBindings(keys, MAX_KEY_BINDINGS));
+    menuButtonOverride = nullptr;
+    quitRequested = false;
+    titleShown = false;
+    pauseRequested = 0;
+    pauseFrameHook = nullptr;
+    playFlipHook = nullptr;
+}
+
+namespace {
+// Before every test, also those without a fixture, whatever ran before it in
+// this process.
+struct FreshStart : testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { startFresh(); }
+};
+const bool freshStartListening = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshStart);
+    return true;
+}();
+}  // namespace
 
 void GameFixture::SetUp()
 {
-    installTestImages();
-    fakeReset();
+    // Tests that call SetUp again for each case of a table start afresh
+    // there too.
+    startFresh();
     world = &theWorld;
     memset(world, 0, sizeof *world);
     gs = &world->gs;

@@ -18,7 +18,15 @@ static void removeScratchFolder()
 
 void fuzzEnterScratchFolder()
 {
-    if (!scratchFolder.empty()) return;
+    // Entered at every input: in the test suite other tests change the
+    // working folder in between, and the bytes must not land in theirs.
+    if (!scratchFolder.empty()) {
+        if (chdir(scratchFolder.c_str()) != 0) {
+            perror("fuzz: cannot enter the scratch folder");
+            abort();
+        }
+        return;
+    }
     char pattern[] = "/tmp/kavrin-fuzz-XXXXXX";
     if (!mkdtemp(pattern) || chdir(pattern) != 0) {
         perror("fuzz: cannot make a scratch folder");

@@ -25,15 +25,7 @@ void fuzzFreeImage(SDL_Surface* image)
     freeImage(image);
 }
 
-// Kept reachable, so the leak check does not count it: a global the
-// compiler cannot drop, unlike a static that is never read.
-SDL_Surface* fuzzHiddenBackdrop = nullptr;
-
-void fuzzHideBackdrop()
-{
-    if (SpriteImages[174]) fuzzHiddenBackdrop = SpriteImages[174];
-    SpriteImages[174] = nullptr;
-}
+void fuzzHideBackdrop() { SpriteImages[174] = nullptr; }
 
 // Every screen outside play is closed at its first reading, as a player
 // pressing Start at once would.
@@ -48,28 +40,39 @@ static SDL_Surface* makeFontImage()
     return image;
 }
 
-void fuzzSetUpGame()
+// The targets' own images and font, made once and put back into the game's
+// slots at every input: in the test suite other tests install theirs in
+// between, and a target that hid an image must find it again.
+static SDL_Surface* fuzzTiles[TILE_IMAGE_SLOTS];
+static SDL_Surface* fuzzSprites[SPRITE_IMAGE_SLOTS];
+static BitmapFont* fuzzFont = nullptr;
+
+static void makeImages()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    fuzzEnterScratchFolder();
-    fake().recording = false;
-    platformInitVideo();
     // Tiny images: a play frame makes some 300 blits, and what is under test
     // is where the game puts them, not how SDL copies pixels (the image
     // target does that).
-    for (int n = 0; n < TILE_IMAGE_SLOTS; n++) TileImages[n] = fakeMakeImage(2, 2, n + 1);
-    for (int n = 98; n < SPRITE_IMAGE_SLOTS; n++) SpriteImages[n] = fakeMakeImage(2, 2, n % 200 + 1);
-    for (int n = 0; n < TILE_IMAGE_SLOTS; n++) TileImages[n] = platformSetWhiteKey(TileImages[n]);
-    for (int n = 98; n < SPRITE_IMAGE_SLOTS; n++) SpriteImages[n] = platformSetWhiteKey(SpriteImages[n]);
-    if (!gameFont) gameFont = CreateFont(makeFontImage());
+    for (int n = 0; n < TILE_IMAGE_SLOTS; n++) fuzzTiles[n] = platformSetWhiteKey(fakeMakeImage(2, 2, n + 1));
+    for (int n = 98; n < SPRITE_IMAGE_SLOTS; n++)
+        fuzzSprites[n] = platformSetWhiteKey(fakeMakeImage(2, 2, n % 200 + 1));
+    fuzzFont = CreateFont(makeFontImage());
     // Levels without a file of their own read as empty maps, quietly.
     for (int level = 1; level <= LEVEL_COUNT; level++) {
         char name[8];
         snprintf(name, sizeof name, "%d", level);
         fuzzWriteFile(name, nullptr, 0);
     }
+}
+
+void fuzzSetUpGame()
+{
+    fuzzEnterScratchFolder();
+    platformInitVideo();
+    if (!fuzzFont) makeImages();
+    fake().recording = false;
+    for (int n = 0; n < TILE_IMAGE_SLOTS; n++) TileImages[n] = fuzzTiles[n];
+    for (int n = 98; n < SPRITE_IMAGE_SLOTS; n++) SpriteImages[n] = fuzzSprites[n];
+    gameFont = fuzzFont;
     menuButtonOverride = pressStart;
     randomSeedOverride = 1;
 }

@@ -16,19 +16,20 @@ struct World;
 struct SDL_Surface;
 
 // The game reads its files by name from the working directory: the targets
-// stand in a private scratch folder (entered once, removed at exit) and write
-// the bytes under test there. libFuzzer must therefore be given absolute
-// paths for its corpus and artifacts.
+// stand in a private scratch folder (made once, entered at every input,
+// removed at exit) and write the bytes under test there. libFuzzer must
+// therefore be given absolute paths for its corpus and artifacts.
 void fuzzEnterScratchFolder();
 void fuzzWriteFile(const char* name, const uint8_t* data, size_t size);
 
-// Once per process: the scratch folder, the fake platform without its call
-// log, a small image in every slot and a small font, empty level files for
-// every level, and screens outside play that close at their first reading.
+// At every input (the expensive part once per process): the scratch folder,
+// the fake platform without its call log, a small image in every slot and a
+// small font, empty level files for every level, and screens outside play
+// that close at their first reading.
 void fuzzSetUpGame();
 World& fuzzWorld();
 
-// Takes the moving lattice's image out of its slot (kept, not freed): the
+// Takes the moving lattice's image out of its slot until the next set-up: the
 // screens outside play then skip its 231 blits a frame, which have nothing to
 // do with the bytes under test.
 void fuzzHideBackdrop();

@@ -26,6 +26,9 @@ KAVRIN_FUZZ_TARGET(level)
         if (frame % 30 == 25) fakePush(EVENT_BUTTON_UP, BUTTON_R);
         playFrame(world);
     }
+    // Level 1's file goes back to empty, so the whole-game target does not
+    // find this input's map when it plays through level 1.
+    fuzzWriteFile("1", nullptr, 0);
     fakeReset();
     fake().recording = false;
     return 0;
