@@ -236,4 +236,121 @@ TEST_F(Enemies, AnySpawnHealsTheBoss)
     EXPECT_EQ(table().bossTimer, 0);
 }
 
+TEST_F(Enemies, LeftMoreThan500PixelsBehindAWalkerIsForgottenTheHeavyOneNever)
+{
+    standAt(1000, 11);   // the hero's x is 1000
+    struct Case { int type, xAfterStep; bool kept; };
+    const Case cases[] = {
+        {150, 500, true}, {150, 499, false}, {156, 499, false}, {158, 1400, true},
+        {162, 499, true}, {162, 20, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        standAt(1000, 11);
+        spawnEnemy(table(), 0, 10, c.type);
+        int speed = c.type == 162 ? 2 : 1;
+        table().x[0] = c.xAfterStep + speed;   // walking left
+        update();
+        ASSERT_EQ(table().x[0], c.xAfterStep) << c.type;
+        EXPECT_EQ(table().active[0], c.kept ? 1 : 0) << c.type << " at " << 1000 - c.xAfterStep << " behind";
+    }
+}
+
+TEST_F(Enemies, TheHeavyOneIsForgottenOnlyBelowTheScreen)
+{
+    standAt(3000, 11);
+    fill(10, 0, 12, 10, 0);   // a pit far behind the hero
+    spawnEnemy(table(), 5, 10, 162);
+    int frames = 0;
+    while (table().active[0] && frames < 100) {
+        update();
+        frames++;
+    }
+    EXPECT_EQ(table().active[0], 0);
+    EXPECT_EQ(table().y[0], 192) << "removed in the frame its y passes 191";
+}
+
+TEST_F(Enemies, TheHeavyOneWalksTwoPixelsAFrameTheOthersOne)
+{
+    for (int type : {150, 152, 154, 156, 158, 160, 162}) {
+        SetUp();
+        spawnEnemy(table(), 30, 10, type);   // x 480, walking left
+        for (int f = 0; f < 10; f++) update();
+        EXPECT_EQ(table().x[0], type == 162 ? 460 : 470) << type;
+        table().direction[0] = 2;
+        for (int f = 0; f < 10; f++) update();
+        EXPECT_EQ(table().x[0], 480) << type;
+    }
+}
+
+TEST_F(Enemies, TheHeavyOneCrumblesTheBlocksItWalksOverOthersDoNot)
+{
+    put(11, 30, 5);
+    put(11, 31, 5);
+    spawnEnemy(table(), 31, 10, 150);   // x 496: its middle over column 31
+    spawnEnemy(table(), 32, 10, 156);
+    update();
+    EXPECT_EQ(world->blocks.count, 0) << "a light enemy leaves the blocks alone";
+
+    SetUp();
+    put(11, 30, 5);
+    put(11, 31, 5);
+    spawnEnemy(table(), 32, 10, 162);   // x 512, walking left at 2 a frame
+    for (int f = 0; f < 4; f++) update();
+    EXPECT_EQ(world->blocks.count, 0) << "x 504: its middle is still over column 32";
+    update();
+    ASSERT_EQ(world->blocks.count, 1) << "x 502: its middle over column 31";
+    EXPECT_EQ(world->blocks.row[0], 11);
+    EXPECT_EQ(world->blocks.column[0], 31);
+    EXPECT_EQ(world->blocks.timer[0], 30);
+    for (int f = 0; f < 8; f++) update();
+    ASSERT_EQ(world->blocks.count, 2);
+    EXPECT_EQ(world->blocks.column[1], 30);
+    // Cracked like a block the hero stands on: gone 30 frames later.
+    for (int f = 0; f < 30; f++) updateFallingBlocks(world->blocks, 1, gs->scrollX);
+    EXPECT_EQ(mapCell(1, 11, 31), 0);
+}
+
+TEST_F(Enemies, ACannonLeftExactlyTwentyColumnsBehindIsForgotten)
+{
+    standAt(1000, 11);   // heroCol (856 + 143) / 16 = 62
+    struct Case { int lastDir, column; bool kept; };
+    const Case cases[] = {
+        {2, 42, false}, {2, 43, true}, {2, 41, true}, {2, 82, true},
+        {1, 82, false}, {1, 81, true}, {1, 42, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        standAt(1000, 11);
+        gs->lastDir = c.lastDir;
+        put(5, c.column, 40);
+        registerCannon(world->cannons, *gs, c.column, 5);
+        ASSERT_EQ(world->cannons.active[0], 1);
+        scanAhead(world->cannons, *gs, world->enemies);
+        EXPECT_EQ(world->cannons.active[0], c.kept ? 1 : 0) << "lastDir " << c.lastDir << " column " << c.column;
+    }
+}
+
+TEST_F(Enemies, AProjectileVanishesMoreThan479PixelsBeyondTheHero)
+{
+    ProjectileTable& shots = world->projectiles;   // the hero's x is 200
+    struct Case { int direction, x, y; };
+    const Case lastKept[] = {
+        {2, 200 + 479, 0}, {1, 200 - 479, 0}, {3, 100, -19}, {4, 100, 219},
+    };
+    for (const Case& c : lastKept) {
+        SetUp();
+        shots.active[0] = 1;
+        shots.direction[0] = c.direction;
+        shots.x[0] = c.x - (c.direction == 2 ? 2 : c.direction == 1 ? -2 : 0);
+        shots.y[0] = c.y - (c.direction == 4 ? 2 : c.direction == 3 ? -2 : 0);
+        updateProjectiles(world->cannons, *gs, shots);
+        ASSERT_EQ(shots.x[0], c.x);
+        ASSERT_EQ(shots.y[0], c.y);
+        EXPECT_EQ(shots.active[0], 1) << "direction " << c.direction;
+        updateProjectiles(world->cannons, *gs, shots);
+        EXPECT_EQ(shots.active[0], 0) << "direction " << c.direction;
+    }
+}
+
 }  // namespace
