@@ -58,26 +58,32 @@ void setFamily(GameState& gs, Family family)
 
 TEST_F(Sprites, FamiliesByGearAndFacing)
 {
-    // [gear][family] = {right, left}
-    const int images[3][5][2] = {
-        {{100, 101}, {102, 103}, {104, 105}, {106, 107}, {108, 109}},
-        {{110, 111}, {112, 113}, {114, 115}, {129, 130}, {131, 132}},
-        {{118, 119}, {120, 121}, {122, 123}, {124, 125}, {137, 138}},
+    enum { LEFT = 1, RIGHT = 2 };
+    struct Case { int gear; Family family; int pose, image; };
+    const Case cases[] = {
+        {0, STAND, RIGHT, 100}, {0, STAND, LEFT, 101}, {0, WALK1, RIGHT, 102}, {0, WALK1, LEFT, 103},
+        {0, WALK2, RIGHT, 104}, {0, WALK2, LEFT, 105}, {0, WALK3, RIGHT, 106}, {0, WALK3, LEFT, 107},
+        {0, JUMP, RIGHT, 108},  {0, JUMP, LEFT, 109},
+        {1, STAND, RIGHT, 110}, {1, STAND, LEFT, 111}, {1, WALK1, RIGHT, 112}, {1, WALK1, LEFT, 113},
+        {1, WALK2, RIGHT, 114}, {1, WALK2, LEFT, 115},
+        // The first outfit's third walk and jump images come after the
+        // crane hook and the death images, not after its second walk.
+        {1, WALK3, RIGHT, 129}, {1, WALK3, LEFT, 130}, {1, JUMP, RIGHT, 131}, {1, JUMP, LEFT, 132},
+        {2, STAND, RIGHT, 118}, {2, STAND, LEFT, 119}, {2, WALK1, RIGHT, 120}, {2, WALK1, LEFT, 121},
+        {2, WALK2, RIGHT, 122}, {2, WALK2, LEFT, 123}, {2, WALK3, RIGHT, 124}, {2, WALK3, LEFT, 125},
+        {2, JUMP, RIGHT, 137},  {2, JUMP, LEFT, 138},
     };
-    for (int gear = 0; gear <= 2; gear++)
-        for (int family = STAND; family <= JUMP; family++)
-            for (int pose = 1; pose <= 2; pose++) {
-                gs->gear = gear;
-                gs->pose = pose;
-                setFamily(*gs, (Family)family);
-                EXPECT_EQ(heroImage(*gs), images[gear][family][pose == 1 ? 1 : 0])
-                    << "gear " << gear << " family " << family << " pose " << pose;
-                // Dying, every outfit shows the two death images.
-                gs->pose = 3;
-                EXPECT_EQ(heroImage(*gs), 127);
-                gs->pose = 4;
-                EXPECT_EQ(heroImage(*gs), 128);
-            }
+    for (const Case& c : cases) {
+        gs->gear = c.gear;
+        gs->pose = c.pose;
+        setFamily(*gs, c.family);
+        EXPECT_EQ(heroImage(*gs), c.image) << "gear " << c.gear << " family " << c.family << " pose " << c.pose;
+        // Dying, every outfit and family shows the two death images.
+        gs->pose = 3;
+        EXPECT_EQ(heroImage(*gs), 127);
+        gs->pose = 4;
+        EXPECT_EQ(heroImage(*gs), 128);
+    }
 }
 
 TEST_F(Sprites, WalkPhasesByStepAndWalkTick)
@@ -108,17 +114,20 @@ TEST_F(Sprites, WalkPhasesByStepAndWalkTick)
 
 TEST_F(Sprites, ClimbingFramesIgnorePoseButNotGear)
 {
-    const int climb[3][2] = {{116, 117}, {133, 134}, {135, 136}};
-    for (int gear = 0; gear <= 2; gear++)
+    struct Case { int gear, climbTick, image; };
+    const Case cases[] = {
+        {0, 0, 116}, {0, 19, 116}, {0, 20, 117}, {0, 39, 117},
+        {1, 19, 133}, {1, 20, 134},
+        {2, 19, 135}, {2, 20, 136},
+    };
+    for (const Case& c : cases)
         for (int pose = 1; pose <= 4; pose++) {
-            gs->gear = gear;
+            gs->gear = c.gear;
             gs->pose = pose;
             gs->climbing = 1;
             gs->jumpTick = 5;   // the climb family comes first
-            gs->climbTick = 19;
-            EXPECT_EQ(heroImage(*gs), climb[gear][0]) << gear << " " << pose;
-            gs->climbTick = 20;
-            EXPECT_EQ(heroImage(*gs), climb[gear][1]) << gear << " " << pose;
+            gs->climbTick = c.climbTick;
+            EXPECT_EQ(heroImage(*gs), c.image) << "gear " << c.gear << " climbTick " << c.climbTick << " pose " << pose;
         }
 }
 

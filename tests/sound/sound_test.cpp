@@ -1,42 +1,100 @@
-// The effect chunks and music tracks, and which track each level plays.
+// Which effect each event of play makes heard and which track each level
+// plays, by the files' names, and how effects and music are started.
+#include <functional>
+#include <map>
 #include <string>
 #include "support/fixture.h"
+#include "core/input.h"
+#include "objects/objects.h"
 #include "sound/sound.h"
 
 namespace {
 
-TEST(Sound, EveryLevelHasItsTrack)
+int pressStart() { return MENU_SELECT; }
+
+struct SoundEvents : GameFixture {
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        loadSounds();
+        menuButtonOverride = pressStart;
+        floor();
+        standAt(200, 11);   // the hero's box: x 200..215, y 150..175
+    }
+    // Play frames; a lost life reloads a level file that these tests do not
+    // write, and the loader's message is not wanted in the test output.
+    void run(int n)
+    {
+        testing::internal::CaptureStdout();
+        frames(n);
+        testing::internal::GetCapturedStdout();
+    }
+};
+
+TEST_F(SoundEvents, EachEventOfPlayMakesItsOwnEffectHeard)
 {
-    const int tracks[21] = {0, 1, 4, 6, 5, 3, 1, 4, 2, 7, 6, 1, 4, 2, 4, 3, 1, 5, 2, 7, 3};
-    for (int level = 1; level <= 20; level++) EXPECT_EQ(trackForLevel(level), tracks[level]) << "level " << level;
-    // The ones players notice.
-    EXPECT_EQ(trackForLevel(9), 7);
-    EXPECT_EQ(trackForLevel(19), 7);
-    for (int level : {1, 6, 11, 16}) EXPECT_EQ(trackForLevel(level), 1) << level;
-    for (int level : {0, 21, -1, 100, -100000}) EXPECT_EQ(trackForLevel(level), NO_TRACK) << level;
+    struct Case {
+        const char* event;
+        std::function<void(SoundEvents&)> cause;
+        std::map<std::string, int> heard;
+    };
+    const Case cases[] = {
+        {"the jump button", [](SoundEvents& t) { t.press(BUTTON_R); }, {{"sprung.wav", 1}}},
+        {"the checkpoint button", [](SoundEvents& t) { t.press(BUTTON_SELECT); }, {{"boing.wav", 1}}},
+        {"a coin", [](SoundEvents& t) { t.put(10, 12, 37); }, {{"coins.wav", 1}}},
+        {"a stomp", [](SoundEvents& t) { spawnEnemy(t.world->enemies, 13, 10, 156); t.gs->heroY = 140; },
+         {{"punch2.wav", 1}}},
+        {"a blow from the side", [](SoundEvents& t) { spawnEnemy(t.world->enemies, 13, 10, 152); },
+         {{"punch.wav", 1}}},
+        {"an enemy's touch", [](SoundEvents& t) { spawnEnemy(t.world->enemies, 13, 10, 156); },
+         {{"treffer.wav", 1}}},
+        {"a projectile", [](SoundEvents& t) {
+             ProjectileTable& shots = t.world->projectiles;
+             shots.active[0] = 1;
+             shots.x[0] = 204;
+             shots.y[0] = 155;
+             shots.direction[0] = 1;
+         }, {{"treffer.wav", 1}}},
+        {"the time running low", [](SoundEvents& t) { t.gs->timeLeft = 39; }, {{"TIC_TOC.wav", 1}}},
+        {"a deadly tile", [](SoundEvents& t) { t.put(10, 13, 21); }, {{"tot.wav", 1}}},
+        {"the exit", [](SoundEvents& t) { t.put(11, 13, 9); }, {{"levelfinish.wav", 1}}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.cause(*this);
+        run(1);
+        EXPECT_EQ(fake().soundCounts, c.heard) << c.event;
+    }
 }
 
-TEST(Sound, ChunksAndTracksAreLoadedInTheirOrder)
+TEST_F(SoundEvents, AJumpIntoACeilingBumps)
 {
-    fakeReset();
-    loadSounds();
-    const char* const chunks[18] = {
-        "sprung.wav", "punch.wav", "punch2.wav", "andecke.wav", "kanone.wav", "coins.wav",
-        "TIC_TOC.wav", "treffer.wav", "tot.wav", "gameover.wav", "levelfinish.wav",
-        "gamefinish.wav", "boing.wav", "highscore.wav", "kran.wav", "button.wav", "boing.wav",
-        "boss_tot.wav",
+    fill(9, 12, 9, 13, 1);
+    press(BUTTON_R);
+    run(2);
+    std::map<std::string, int> heard{{"sprung.wav", 1}, {"andecke.wav", 1}};
+    EXPECT_EQ(fake().soundCounts, heard);
+}
+
+TEST_F(SoundEvents, ALostLifeStartsTheLevelsOwnTrackAgain)
+{
+    const char* const tracks[21] = {
+        "",
+        "musik1.mid", "musik4.mid", "musik6.mid", "musik5.mid", "musik3.mid",   // levels 1-5
+        "musik1.mid", "musik4.mid", "musik2.mid", "musik7.mid", "musik6.mid",   // 6-10
+        "musik1.mid", "musik4.mid", "musik2.mid", "musik4.mid", "musik3.mid",   // 11-15
+        "musik1.mid", "musik5.mid", "musik2.mid", "musik7.mid", "musik3.mid",   // 16-20
     };
-    for (int slot = 1; slot <= 18; slot++) {
-        EXPECT_EQ(fake().chunkNames[slot], chunks[slot - 1]) << "chunk " << slot;
-        EXPECT_STREQ(soundFileName(slot), chunks[slot - 1]);
+    for (int level = 1; level <= 20; level++) {
+        SetUp();
+        gs->level = level;
+        floor(level);
+        gs->hit = 1;
+        run(1);
+        std::map<std::string, int> heard{{tracks[level], 1}};
+        EXPECT_EQ(fake().musicCounts, heard) << "level " << level;
     }
-    for (int track = 1; track <= 7; track++)
-        EXPECT_EQ(fake().trackNames[track], "musik" + std::to_string(track) + ".mid");
-    // "boing.wav" twice, in two chunks that different events play.
-    EXPECT_EQ(SOUND_COUNT_BONUS, 13);
-    EXPECT_EQ(SOUND_CHECKPOINT, 17);
-    EXPECT_STREQ(soundFileName(0), "");
-    EXPECT_STREQ(soundFileName(19), "");
+    for (int level : {0, 21, -1, 100, -100000}) EXPECT_EQ(trackForLevel(level), NO_TRACK) << level;
 }
 
 TEST(Sound, EffectsPlayOnceTheTickLoopsAndLevelMusicRepeats)
