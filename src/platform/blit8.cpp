@@ -150,8 +150,137 @@ void putByte(uint8_t* d, const uint8_t* row, int o)
     *d = (uint8_t)((*d & ~at[4]) | at[0]);
 }
 
+#if defined(__arm__)
+
+// The rows of whole aligned words, in ARM code whatever the compiler's
+// default (armhf builds Thumb), because the point is the multiple loads and
+// stores: a group of three words takes one load of its three source and
+// mask pairs, one load and one store of the target's three words, and the
+// six operations between. Rows of 4 and 5 words (a 16-pixel tile or the
+// hero, aligned or not) have loops of their own without a count per group.
+//   blit8WordRows(target, pairs, rows, words, pitch, stride)
+// ARMv4T's ldm into pc does not switch back to Thumb, hence the bx.
+extern "C" void blit8WordRows(uint8_t* d, const uint8_t* pairs, int rows, int words, int pitch, int stride);
+#if defined(__thumb__)
+#define BLIT8_BACK_TO_COMPILERS_MODE ".thumb\n"
+#else
+#define BLIT8_BACK_TO_COMPILERS_MODE ".arm\n"
+#endif
+// Its own section, so that a Thumb caller's branch to it is the linker's to
+// make (with the switch of mode), never resolved within the section.
+__asm__(
+    ".pushsection .text.blit8WordRows,\"ax\",%progbits\n"
+    ".arm\n"
+    ".syntax unified\n"
+    ".align 2\n"
+    ".type blit8WordRows, %function\n"
+    "blit8WordRows:\n"
+    "    stmfd sp!, {r4-r11, lr}\n"
+    "    ldr r10, [sp, #36]\n"
+    "    ldr r11, [sp, #40]\n"
+    "    sub r10, r10, r3, lsl #2\n"   // pitch less the row's bytes
+    "    sub r11, r11, r3, lsl #3\n"   // stride less the row's pairs
+    "    cmp r2, #0\n"
+    "    ble 9f\n"
+    "    cmp r3, #5\n"
+    "    beq 5f\n"
+    "    cmp r3, #4\n"
+    "    beq 4f\n"
+    // Any width: groups of three, then two, then one.
+    "1:  mov r12, r3\n"
+    "2:  subs r12, r12, #3\n"
+    "    blt 3f\n"
+    "    ldmia r1!, {r4-r9}\n"
+    "    ldmia r0, {r3, lr}\n"
+    "    bic r3, r3, r5\n"
+    "    orr r3, r3, r4\n"
+    "    bic lr, lr, r7\n"
+    "    orr lr, lr, r6\n"
+    "    stmia r0!, {r3, lr}\n"
+    "    ldr r3, [r0]\n"
+    "    bic r3, r3, r9\n"
+    "    orr r3, r3, r8\n"
+    "    str r3, [r0], #4\n"
+    "    b 2b\n"
+    "3:  adds r12, r12, #3\n"
+    "    beq 8f\n"
+    "    cmp r12, #2\n"
+    "    ldmia r1!, {r4, r5}\n"
+    "    ldr r3, [r0]\n"
+    "    bic r3, r3, r5\n"
+    "    orr r3, r3, r4\n"
+    "    str r3, [r0], #4\n"
+    "    bne 8f\n"
+    "    ldmia r1!, {r4, r5}\n"
+    "    ldr r3, [r0]\n"
+    "    bic r3, r3, r5\n"
+    "    orr r3, r3, r4\n"
+    "    str r3, [r0], #4\n"
+    "8:  add r0, r0, r10\n"
+    "    add r1, r1, r11\n"
+    // The row's word count, back from the adjustments.
+    "    ldr r3, [sp, #36]\n"
+    "    sub r3, r3, r10\n"
+    "    mov r3, r3, lsr #2\n"
+    "    subs r2, r2, #1\n"
+    "    bne 1b\n"
+    "    b 9f\n"
+    // Four words: two pairs of pairs.
+    "4:  ldmia r1!, {r4-r7}\n"
+    "    ldmia r0, {r8, r9}\n"
+    "    bic r8, r8, r5\n"
+    "    orr r8, r8, r4\n"
+    "    bic r9, r9, r7\n"
+    "    orr r9, r9, r6\n"
+    "    stmia r0!, {r8, r9}\n"
+    "    ldmia r1!, {r4-r7}\n"
+    "    ldmia r0, {r8, r9}\n"
+    "    bic r8, r8, r5\n"
+    "    orr r8, r8, r4\n"
+    "    bic r9, r9, r7\n"
+    "    orr r9, r9, r6\n"
+    "    stmia r0!, {r8, r9}\n"
+    "    add r0, r0, r10\n"
+    "    add r1, r1, r11\n"
+    "    subs r2, r2, #1\n"
+    "    bne 4b\n"
+    "    b 9f\n"
+    // Five words: three, then two.
+    "5:  ldmia r1!, {r4-r9}\n"
+    "    ldmia r0, {r3, r12, lr}\n"
+    "    bic r3, r3, r5\n"
+    "    orr r3, r3, r4\n"
+    "    bic r12, r12, r7\n"
+    "    orr r12, r12, r6\n"
+    "    bic lr, lr, r9\n"
+    "    orr lr, lr, r8\n"
+    "    stmia r0!, {r3, r12, lr}\n"
+    "    ldmia r1!, {r4-r7}\n"
+    "    ldmia r0, {r8, r9}\n"
+    "    bic r8, r8, r5\n"
+    "    orr r8, r8, r4\n"
+    "    bic r9, r9, r7\n"
+    "    orr r9, r9, r6\n"
+    "    stmia r0!, {r8, r9}\n"
+    "    add r0, r0, r10\n"
+    "    add r1, r1, r11\n"
+    "    subs r2, r2, #1\n"
+    "    bne 5b\n"
+    "9:  ldmfd sp!, {r4-r11, lr}\n"
+    "    bx lr\n"
+    ".size blit8WordRows, .-blit8WordRows\n"
+    ".popsection\n"
+    BLIT8_BACK_TO_COMPILERS_MODE);
+
+inline void wordRows(uint8_t* d, const uint8_t* pairs, int rows, int words, int pitch, int stride)
+{
+    blit8WordRows(d, pairs, rows, words, pitch, stride);
+}
+
+#else
+
 // Whole aligned words, two at a time: four words of pairs and two of the
-// target loaded together, which the compiler turns into multiple loads.
+// target loaded together.
 inline void putWords(Word* d, const Word* p, int words)
 {
     for (; words >= 2; words -= 2, d += 2, p += 4) {
@@ -163,27 +292,18 @@ inline void putWords(Word* d, const Word* p, int words)
     if (words) *d = (*d & ~p[1]) | p[0];
 }
 
-// The rows are drawn from the copy shifted so that source and target share
-// their alignment. Every copy has at least 3 transparent bytes before and
-// after each row, so where the image's own edge lies inside the clip, the
-// span can be widened to whole words: the extra bytes are drawn with a zero
-// mask, which leaves the target as it was. An edge the clip cuts is drawn
-// exactly, byte by byte, up to the first whole word.
-void drawSpan(const Blit8Image& image, int sx, int sy, int n, int rows, uint8_t* d, const Blit8Target& target)
+inline void wordRows(uint8_t* d, const uint8_t* pairs, int rows, int words, int pitch, int stride)
 {
-    int pitch = target.pitch;
-    bool aligned = (pitch & 3) == 0 && ((uintptr_t)target.pixels & 3) == 0;
-    // Where the alignment would change from row to row, the first copy is
-    // drawn byte by byte.
-    int k = aligned ? (int)(((uintptr_t)d - (uintptr_t)sx) & 3) : 0;
-    const uint8_t* row = image.source[k] + (size_t)sy * image.stride;
-    int o = k + sx;
-    if (!aligned) {
-        for (; rows > 0; rows--, d += pitch, row += image.stride)
-            for (int i = 0; i < n; i++) putByte(d + i, row, o + i);
-        return;
-    }
-    bool reachesRightEdge = sx + n == image.w;
+    for (; rows > 0; rows--, d += pitch, pairs += stride) putWords((Word*)d, (const Word*)pairs, words);
+}
+
+#endif
+
+// An edge the clip cuts inside a word: the bytes up to the first whole
+// word and after the last are drawn one by one.
+__attribute__((noinline)) void drawCutSpan(const uint8_t* row, int stride, int o, int sx, int n, int rows,
+                                           uint8_t* d, int pitch, bool reachesRightEdge)
+{
     int misalign = (int)((uintptr_t)d & 3);
     int head = 0;
     if (misalign) {
@@ -201,11 +321,42 @@ void drawSpan(const Blit8Image& image, int sx, int sy, int n, int rows, uint8_t*
         tail = 0;
     }
     int wordsAt = o + head, tailAt = wordsAt + 4 * words;
-    for (; rows > 0; rows--, d += pitch, row += image.stride) {
+    for (; rows > 0; rows--, d += pitch, row += stride) {
         for (int i = 0; i < head; i++) putByte(d + i, row, o + i);
-        putWords((Word*)(d + head), (const Word*)(row + 2 * wordsAt), words);
+        wordRows(d + head, row + 2 * wordsAt, 1, words, pitch, stride);
         for (int i = 0; i < tail; i++) putByte(d + head + 4 * words + i, row, tailAt + i);
     }
+}
+
+// The rows are drawn from the copy shifted so that source and target share
+// their alignment. Every copy has at least 3 transparent bytes before and
+// after each row, so where the image's own edge lies inside the clip, the
+// span can be widened to whole words: the extra bytes are drawn with a zero
+// mask, which leaves the target as it was. Where the clip cuts inside a word
+// the span is drawn exactly, byte by byte, up to the first whole word.
+void drawSpan(const Blit8Image& image, int sx, int sy, int n, int rows, uint8_t* d, const Blit8Target& target)
+{
+    int pitch = target.pitch;
+    bool aligned = (pitch & 3) == 0 && ((uintptr_t)target.pixels & 3) == 0;
+    // Where the alignment would change from row to row, the first copy is
+    // drawn byte by byte.
+    if (!aligned) {
+        const uint8_t* row = image.source[0] + (size_t)sy * image.stride;
+        for (; rows > 0; rows--, d += pitch, row += image.stride)
+            for (int i = 0; i < n; i++) putByte(d + i, row, sx + i);
+        return;
+    }
+    int misalign = (int)((uintptr_t)d & 3);
+    int k = (int)(((uintptr_t)d - (uintptr_t)sx) & 3);
+    const uint8_t* row = image.source[k] + (size_t)sy * image.stride;
+    int o = k + sx;
+    bool reachesRightEdge = sx + n == image.w;
+    if ((misalign == 0 || sx == 0) && (((misalign + n) & 3) == 0 || reachesRightEdge)) {
+        // o - misalign is a multiple of 4: the first whole word's pair.
+        wordRows(d - misalign, row + 2 * (o - misalign), rows, (misalign + n + 3) >> 2, pitch, image.stride);
+        return;
+    }
+    drawCutSpan(row, image.stride, o, sx, n, rows, d, pitch, reachesRightEdge);
 }
 
 // Room for the shift, the row and 3 bytes after it, in whole words; twice
@@ -215,7 +366,61 @@ int shiftOffset(int k) { return k; }
 size_t byteAt(int o) { return 8 * (size_t)(o >> 2) + (o & 3); }
 const size_t MASK_OFFSET = 4;
 
+#if defined(__arm__)
+
+// A screenful of one colour, 128 bytes a loop: four stores of eight words.
+// The C library's memset stores a word or two at a time on ARMv4T and
+// costs about four times as much.
+//   blit8FillBlocks(target, word, blocks of 128 bytes)
+extern "C" void blit8FillBlocks(uint8_t* d, uint32_t word, size_t blocks);
+__asm__(
+    ".pushsection .text.blit8FillBlocks,\"ax\",%progbits\n"
+    ".arm\n"
+    ".syntax unified\n"
+    ".align 2\n"
+    ".type blit8FillBlocks, %function\n"
+    "blit8FillBlocks:\n"
+    "    stmfd sp!, {r4-r8}\n"
+    "    mov r3, r1\n"
+    "    mov r4, r1\n"
+    "    mov r5, r1\n"
+    "    mov r6, r1\n"
+    "    mov r7, r1\n"
+    "    mov r8, r1\n"
+    "    mov r12, r1\n"
+    "    cmp r2, #0\n"
+    "    beq 2f\n"
+    "1:  stmia r0!, {r1, r3-r8, r12}\n"
+    "    stmia r0!, {r1, r3-r8, r12}\n"
+    "    stmia r0!, {r1, r3-r8, r12}\n"
+    "    stmia r0!, {r1, r3-r8, r12}\n"
+    "    subs r2, r2, #1\n"
+    "    bne 1b\n"
+    "2:  ldmfd sp!, {r4-r8}\n"
+    "    bx lr\n"
+    ".size blit8FillBlocks, .-blit8FillBlocks\n"
+    ".popsection\n"
+    BLIT8_BACK_TO_COMPILERS_MODE);
+
+void fillBytes(uint8_t* d, size_t n, uint8_t colour)
+{
+    while (n && ((uintptr_t)d & 3)) {
+        *d++ = colour;
+        n--;
+    }
+    if (n >= 128) {
+        blit8FillBlocks(d, 0x01010101u * colour, n >> 7);
+        d += n & ~(size_t)127;
+        n &= 127;
+    }
+    memset(d, colour, n);
+}
+
+#else
+
 void fillBytes(uint8_t* d, size_t n, uint8_t colour) { memset(d, colour, n); }
+
+#endif
 
 #endif
 

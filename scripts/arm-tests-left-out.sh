@@ -1,0 +1,19 @@
+# The tests that are not run under qemu, for both ARM flavours
+# (scripts/test-arm and scripts/test-armel source this file).
+# Left out:
+#   play_frame_budget    counts instructions with valgrind, which runs host programs only
+#   menu_quit_in_window, window_toggle, window_close_button, gamepad_plays_the_game
+#                        need a real window (Xvfb, a window manager, xdotool); the
+#                        gamepad check's virtual pad is built for the host only
+#   launcher_player_folder, launcher_keeps_the_score
+#                        start the installed program through its launcher, which
+#                        cannot put the emulator in front of it
+#   debian_package       installs the package it makes, and an ARM package does
+#                        not install on this machine
+#   music_loops_without_a_gap
+#                        renders two loops of all seven tracks through FluidSynth,
+#                        many minutes under the emulator; its tools are started
+#                        directly, not through the emulator
+#   startup_figure       times start-ups by starting itself again with exec, which
+#                        qemu cannot follow into an ARM program without binfmt
+EXCLUDED='^(play_frame_budget|menu_quit_in_window|window_toggle|window_close_button|gamepad_plays_the_game|launcher_player_folder|launcher_keeps_the_score|debian_package|music_loops_without_a_gap|startup_figure)$'
