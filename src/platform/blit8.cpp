@@ -154,10 +154,11 @@ void putByte(uint8_t* d, const uint8_t* row, int o)
 
 // The rows of whole aligned words, in ARM code whatever the compiler's
 // default (armhf builds Thumb), because the point is the multiple loads and
-// stores: a group of three words takes one load of its three source and
-// mask pairs, one load and one store of the target's three words, and the
-// six operations between. Rows of 4 and 5 words (a 16-pixel tile or the
-// hero, aligned or not) have loops of their own without a count per group.
+// stores: a group of two or three words takes one load of its source and
+// mask pairs, one load and one store of the target's words (the third word
+// of a group has its own where registers run short), and two operations a
+// word. Rows of 4 and 5 words (a 16-pixel tile or the hero, aligned or not)
+// have loops of their own without a count per group.
 //   blit8WordRows(target, pairs, rows, words, pitch, stride)
 // ARMv4T's ldm into pc does not switch back to Thumb, hence the bx.
 extern "C" void blit8WordRows(uint8_t* d, const uint8_t* pairs, int rows, int words, int pitch, int stride);
