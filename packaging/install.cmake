@@ -87,8 +87,6 @@ install(CODE "
   file(REMOVE_RECURSE \"\${kavrin_made}\")")
 
 # Icons from the hero's standing picture, made by tools/mkicon.
-add_executable(mkicon ${CMAKE_SOURCE_DIR}/tools/mkicon/mkicon.cpp)
-target_link_libraries(mkicon PkgConfig::SDL)
 set(KAVRIN_ICON_SOURCE ${GAME_DIR}/100.bmp)
 set(KAVRIN_ICON_FILES)
 foreach(size 16 32 48 64 128 256)

@@ -2,8 +2,6 @@
 # ${GAME_DIR}/font2.bmp through the mkfont tool (tools/mkfont).
 
 get_filename_component(KAVRIN_MKFONT_DIR ${CMAKE_CURRENT_LIST_DIR}/../../tools/mkfont ABSOLUTE)
-file(GLOB KAVRIN_MKFONT_SOURCES CONFIGURE_DEPENDS ${KAVRIN_MKFONT_DIR}/*.cpp)
-add_executable(mkfont ${KAVRIN_MKFONT_SOURCES})
 
 set(KAVRIN_FONT_SOURCE ${CMAKE_CURRENT_LIST_DIR}/font2.txt)
 add_custom_command(

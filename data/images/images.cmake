@@ -3,7 +3,6 @@
 # here; new files are picked up by the glob without touching this fragment.
 
 get_filename_component(KAVRIN_MKBMP_DIR ${CMAKE_CURRENT_LIST_DIR}/../../tools/mkbmp ABSOLUTE)
-add_executable(mkbmp ${KAVRIN_MKBMP_DIR}/mkbmp.cpp)
 
 set(KAVRIN_IMAGE_DIR ${CMAKE_CURRENT_LIST_DIR})
 file(GLOB KAVRIN_IMG_SOURCES CONFIGURE_DEPENDS ${KAVRIN_IMAGE_DIR}/*.img)

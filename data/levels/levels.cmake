@@ -1,8 +1,6 @@
 # Levels: each readable map data/levels/NN.lvl becomes the game's level file
 # ${GAME_DIR}/N (no extension, no leading zero) through mklevel.
 
-add_executable(mklevel ${CMAKE_CURRENT_LIST_DIR}/../../tools/mklevel/mklevel.cpp)
-
 file(GLOB KAVRIN_LEVEL_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.lvl)
 set(KAVRIN_LEVEL_FILES)
 foreach(src ${KAVRIN_LEVEL_SOURCES})

@@ -5,9 +5,6 @@
 get_filename_component(KAVRIN_MUSIC_DIR ${CMAKE_CURRENT_LIST_DIR} ABSOLUTE)
 get_filename_component(KAVRIN_MKMIDI_DIR ${CMAKE_CURRENT_LIST_DIR}/../../tools/mkmidi ABSOLUTE)
 
-add_executable(mkmidi ${KAVRIN_MKMIDI_DIR}/mkmidi.cpp)
-add_executable(midicheck ${KAVRIN_MKMIDI_DIR}/midicheck.cpp)
-
 file(GLOB KAVRIN_SCORES CONFIGURE_DEPENDS ${KAVRIN_MUSIC_DIR}/musik*.txt)
 
 set(KAVRIN_MUSIC_FILES)

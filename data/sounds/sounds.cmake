@@ -4,9 +4,6 @@
 get_filename_component(KAVRIN_SOUNDS_DIR ${CMAKE_CURRENT_LIST_DIR} ABSOLUTE)
 get_filename_component(KAVRIN_MKWAV_DIR ${CMAKE_CURRENT_LIST_DIR}/../../tools/mkwav ABSOLUTE)
 
-add_executable(mkwav ${KAVRIN_MKWAV_DIR}/mkwav.cpp)
-add_executable(wavcheck ${KAVRIN_MKWAV_DIR}/wavcheck.cpp)
-
 file(GLOB KAVRIN_SOUND_RECIPES CONFIGURE_DEPENDS ${KAVRIN_SOUNDS_DIR}/*.txt)
 list(FILTER KAVRIN_SOUND_RECIPES EXCLUDE REGEX ".*/README\\.txt$")
 

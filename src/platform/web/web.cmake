@@ -17,7 +17,7 @@ add_executable(kavrin ${WEB_GAME_SOURCES}
   ${WEB_DIR}/web_platform.cpp ${WEB_DIR}/sdl_subset.cpp src/platform/blit8.cpp
   src/platform/keymap.cpp src/platform/event_map.cpp src/platform/bmp_header.cpp
   src/platform/sdl_drawing.cpp src/platform/palette.cpp src/platform/game_random.cpp
-  src/platform/data_file.cpp
+  src/platform/data_file.cpp src/platform/font_image.cpp
   tools/web/replay.cpp)
 # The SDL headers here come before the compiler's own.
 target_include_directories(kavrin BEFORE PRIVATE ${WEB_DIR} src)
