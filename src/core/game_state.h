@@ -43,7 +43,7 @@ struct GameState {
     int32_t hookTick;         // 0..15: how far the pressed crane button has sunk
     int32_t craneRow;         // the cell of the crane button being used
     int32_t craneCol;
-    int32_t craneState;       // 0 at rest, 1 down, 2 lifting, 3 lowering, 4 leaving upward; 5 a checkpoint return
+    int32_t craneState;       // CRANE_IDLE .. CRANE_RETURN (named below the record)
     int32_t overlayX[265];    // the overlay list, from slot 1: foreground tiles that this frame's tile
     int32_t overlayY[265];    // window met, drawn again after the hero
     int32_t overlayTile[265];
@@ -62,8 +62,8 @@ struct GameState {
     uint8_t climbing;         // the hero holds on to a ladder
     uint8_t heldJump, heldLeft, heldRight, heldUp, heldDown, heldRun;  // buttons held now
     int32_t extraLifePoints;  // points gained since the last extra life (5000 give one)
-    int32_t backdropX[12];    // the moving backdrop's rows, for the screens outside play
-    int32_t backdropY[11];
+    int32_t backdropX[12];    // the moving backdrop's 11 rows, for the screens outside play: x of
+    int32_t backdropY[11];    // each row's first copy and y; the record's twelfth x is never used
 };
 
 // The hero's box always starts this far right of the screen's left edge: the

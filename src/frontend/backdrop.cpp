@@ -45,24 +45,24 @@ void drawBackdrop(GameState& gs)
     }
 }
 
-static void panelFrame(int panel, int y, GameState& gs)
+void slidingPanelFrame(int image, int x, int y, GameState& gs)
 {
     frameStart();
     drawBackdrop(gs);
-    // A number outside 0..3 slides nothing but still runs the frames.
-    if (panel >= 0 && panel <= 3) platformBlit(SpriteImages[IMAGE_FIRST_PANEL + panel], PANEL_X, y);
+    if (image >= 0) platformBlit(SpriteImages[image], x, y);
     platformFlip();
     frameWait(10);
 }
 
-// The slides read no buttons: presses made meanwhile wait in the queue for
-// the next screen frame that reads them.
+// A menu panel number outside 0..3 slides nothing but still runs the frames.
+static int panelImage(int panel) { return panel >= 0 && panel <= 3 ? IMAGE_FIRST_PANEL + panel : -1; }
+
 void slidePanelIn(int panel, GameState& gs)
 {
     int y = PANEL_HIDDEN_Y;
     while (y <= PANEL_REST_Y - 1) {
         y += PANEL_STEP;
-        panelFrame(panel, y, gs);
+        slidingPanelFrame(panelImage(panel), PANEL_X, y, gs);
     }
 }
 
@@ -71,6 +71,6 @@ void slidePanelOut(int panel, GameState& gs)
     int y = PANEL_REST_Y;
     while (y > PANEL_HIDDEN_Y) {
         y -= PANEL_STEP;
-        panelFrame(panel, y, gs);
+        slidingPanelFrame(panelImage(panel), PANEL_X, y, gs);
     }
 }

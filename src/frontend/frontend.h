@@ -8,6 +8,10 @@ struct GameState;
 // Backdrop and panels.
 void drawBackdrop(GameState& gs);
 void resetBackdrop(GameState& gs);
+// One frame of a panel (a sprite slot; below 0 none) sliding over the
+// backdrop at (x, y). The slides read no buttons: presses made meanwhile
+// wait in the queue for the next screen frame that reads them.
+void slidingPanelFrame(int image, int x, int y, GameState& gs);
 void slidePanelIn(int panel, GameState& gs);
 void slidePanelOut(int panel, GameState& gs);
 

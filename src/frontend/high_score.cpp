@@ -12,18 +12,13 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "platform/data_file.h"
 
 static const char HIGH_SCORE_FILE[] = "scr";
 // A new score is written beside the file under a name of its own that ends
 // in this, and renamed over the file only when complete, so a failed or
 // interrupted write never costs the stored high score.
 static const char TEMP_ENDING[] = ".new";
-
-static void reportMissing()
-{
-    fputs("ACHTUNG: Datei konnte nicht geoeffnet werden", stdout);
-    fflush(stdout);
-}
 
 enum ReadAnswer { READ_DONE, READ_UNOPENED, READ_NOT_A_FILE };
 
@@ -62,7 +57,7 @@ void readHighScore(HighScore& high)
     ReadAnswer answer = readWord(HIGH_SCORE_FILE, high);
     if (answer == READ_NOT_A_FILE)
         fprintf(stderr, "The high score file \"%s\" is not a regular file; it is not read.\n", HIGH_SCORE_FILE);
-    if (answer != READ_DONE) reportMissing();
+    if (answer != READ_DONE) reportUnopenedFile();
 }
 
 static bool writeAll(int fd, const char* data, size_t size)

@@ -21,22 +21,13 @@ enum {
     FRAMES_PER_TIME_UNIT = 5
 };
 
-static void panelFrame(int image, int y, GameState& gs)
-{
-    frameStart();
-    drawBackdrop(gs);
-    platformBlit(SpriteImages[image], PANEL_X, y);
-    platformFlip();
-    frameWait(10);
-}
-
 // Answers the panel's y, 60, where it waits.
 static int slideScorePanelIn(int image, GameState& gs)
 {
     int y = PANEL_HIDDEN_Y;
     while (y <= PANEL_REST_Y - 1) {
         y += PANEL_STEP;
-        panelFrame(image, y, gs);
+        slidingPanelFrame(image, PANEL_X, y, gs);
     }
     return y;
 }
@@ -47,7 +38,7 @@ static void slideScorePanelOut(int image, int y, GameState& gs)
 {
     while (y >= PANEL_HIDDEN_Y) {
         y -= PANEL_STEP;
-        panelFrame(image, y, gs);
+        slidingPanelFrame(image, PANEL_X, y, gs);
     }
 }
 

@@ -54,8 +54,7 @@ static void readPage(const PageLayout& page, PageText& text)
     for (int i = 0; i < MAX_PAGE_LINES; i++) text.lines[i][0] = '\0';
     FILE* file = openDataFile(page.file);
     if (!file) {
-        fputs("ACHTUNG: Datei konnte nicht geoeffnet werden", stdout);
-        fflush(stdout);
+        reportUnopenedFile();
         return;
     }
     // Each read takes at most lineChars characters: a longer line is split
@@ -70,15 +69,6 @@ static void readPage(const PageLayout& page, PageText& text)
     fclose(file);
 }
 
-static void pageFrame(const PageLayout& page, int y, GameState& gs)
-{
-    frameStart();
-    drawBackdrop(gs);
-    platformBlit(SpriteImages[page.image], page.frameX, y);
-    platformFlip();
-    frameWait(10);
-}
-
 static void showPage(const PageLayout& page, GameState& gs)
 {
     static PageText text;
@@ -86,7 +76,7 @@ static void showPage(const PageLayout& page, GameState& gs)
     int y = page.startY;
     while (y < page.restY) {
         y += PAGE_SLIDE_STEP;
-        pageFrame(page, y, gs);
+        slidingPanelFrame(page.image, page.frameX, y, gs);
     }
     if (!page.readBeforeSlide) readPage(page, text);
 
@@ -118,7 +108,7 @@ static void showPage(const PageLayout& page, GameState& gs)
     if (quitRequested) return;
     while (y > page.startY) {
         y -= PAGE_SLIDE_STEP;
-        pageFrame(page, y, gs);
+        slidingPanelFrame(page.image, page.frameX, y, gs);
     }
 }
 

@@ -19,12 +19,7 @@ void bossStep(World& world, int e)
         table.direction[e] = gameRandom() % 2 == 0 ? 2 : 1;
     }
     if (table.bossTimer > 0) table.bossTimer -= 1;
-    bool turned = false;
-    if (table.direction[e] == 1 && enemyCanGoLeft(gs, table, e) == 0) {
-        table.direction[e] = 2;
-        turned = true;
-    }
-    if (!turned && table.direction[e] == 2 && enemyCanGoRight(gs, table, e) == 0) table.direction[e] = 1;
+    turnAtWalls(gs, table, e);
     table.x[e] += table.direction[e] == 1 ? -1 : 1;
     if (enemyCanFall(gs, table, e) == 1) table.y[e] += 2;
     if (abs(gs.scrollX - table.x[e] + 152) <= 39 && gs.hurtTimer == 0)

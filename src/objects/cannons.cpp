@@ -124,8 +124,8 @@ void updateProjectiles(CannonTable& cannons, GameState& gs, ProjectileTable& pro
         default: break;
         }
         int d = projectiles.direction[p];
-        if ((d == DIR_RIGHT && projectiles.x[p] - gs.scrollX - 144 > 479) ||
-            (d == DIR_LEFT && gs.scrollX - projectiles.x[p] + 144 > 479) ||
+        if ((d == DIR_RIGHT && projectiles.x[p] - gs.scrollX - HERO_SCREEN_X > 479) ||
+            (d == DIR_LEFT && gs.scrollX - projectiles.x[p] + HERO_SCREEN_X > 479) ||
             (d == DIR_UP && projectiles.y[p] < -19) || (d == DIR_DOWN && projectiles.y[p] > 219))
             projectiles.active[p] = 0;
         // A projectile just removed is still deflected, tested and drawn once.

@@ -85,7 +85,7 @@ int enemyCanFall(const GameState& gs, const EnemyTable& table, int e)
 
 static int sideContact(const GameState& gs, const EnemyTable& table, int e, int offset)
 {
-    return table.x[e] > gs.scrollX + 144 + offset ? CONTACT_RIGHT : CONTACT_LEFT;
+    return table.x[e] > gs.scrollX + HERO_SCREEN_X + offset ? CONTACT_RIGHT : CONTACT_LEFT;
 }
 
 int classifyContact(const GameState& gs, const EnemyTable& table, int e)
@@ -178,20 +178,26 @@ void resolveContact(World& world, int e)
     }
 }
 
+// A walker turns at a wall or an edge; one that has just turned right does
+// not look right in the same frame, even when it is shut in.
+void turnAtWalls(const GameState& gs, EnemyTable& table, int e)
+{
+    if (table.direction[e] == 1 && enemyCanGoLeft(gs, table, e) == 0) {
+        table.direction[e] = 2;
+        return;
+    }
+    if (table.direction[e] == 2 && enemyCanGoRight(gs, table, e) == 0) table.direction[e] = 1;
+}
+
 static void walkerStep(World& world, int e)
 {
     GameState& gs = world.gs;
     EnemyTable& table = world.enemies;
-    bool turned = false;
-    if (table.direction[e] == 1 && enemyCanGoLeft(gs, table, e) == 0) {
-        table.direction[e] = 2;
-        turned = true;
-    }
-    if (!turned && table.direction[e] == 2 && enemyCanGoRight(gs, table, e) == 0) table.direction[e] = 1;
+    turnAtWalls(gs, table, e);
     int speed = table.type[e] == ENEMY_GOLEM ? 2 : 1;
     table.x[e] += table.direction[e] == 1 ? -speed : speed;
     if (enemyCanFall(gs, table, e) == 1) table.y[e] += 2;
-    if (abs(gs.scrollX - table.x[e] + 144) <= 14 && gs.hurtTimer == 0)
+    if (abs(gs.scrollX - table.x[e] + HERO_SCREEN_X) <= 14 && gs.hurtTimer == 0)
         resolveContact(world, e);
     if (table.type[e] == ENEMY_GOLEM) crumbleUnderEnemy(e, table, gs, world.blocks);
 }
@@ -230,7 +236,7 @@ void updateEnemies(World& world)
         }
         if (table.dying[e] == 1 && t == ENEMY_BOSS) bossBonus(gs);
         drawEnemy(gs, table, table.type[e], e);
-        int heroX = gs.scrollX + 144;
+        int heroX = gs.scrollX + HERO_SCREEN_X;
         // The heavy enemy is not forgotten when left behind.
         if (t != ENEMY_GOLEM && (heroX - table.x[e] > 500 || table.y[e] > 191)) table.active[e] = 0;
         if (t == ENEMY_GOLEM && table.y[e] > 191) table.active[e] = 0;

@@ -25,6 +25,7 @@ void updateEnemies(World& world);
 int enemyCanGoLeft(const GameState& gs, const EnemyTable& table, int e);
 int enemyCanGoRight(const GameState& gs, const EnemyTable& table, int e);
 int enemyCanFall(const GameState& gs, const EnemyTable& table, int e);
+void turnAtWalls(const GameState& gs, EnemyTable& table, int e);
 int classifyContact(const GameState& gs, const EnemyTable& table, int e);
 void resolveContact(World& world, int e);
 void knockOut(EnemyTable& table, int e);

@@ -23,3 +23,9 @@ FILE* openDataFile(const char* name)
     if (!file) close(fd);
     return file;
 }
+
+void reportUnopenedFile()
+{
+    fputs("ACHTUNG: Datei konnte nicht geoeffnet werden", stdout);
+    fflush(stdout);
+}

@@ -9,3 +9,7 @@
 // standard error stream. Answers nullptr when the file cannot be opened or
 // is refused.
 FILE* openDataFile(const char* name);
+
+// The game's own line for a data file that could not be opened, on the
+// standard output without an end of line (as the game has always said it).
+void reportUnopenedFile();

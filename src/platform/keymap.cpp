@@ -7,14 +7,14 @@
 #include "platform/platform.h"
 
 static const KeyBinding DEFAULT_KEYS[] = {
-    {SDLK_UP, 0},     {SDLK_LEFT, 2},  {SDLK_DOWN, 4},   {SDLK_RIGHT, 6},
-    {SDLK_RETURN, 8}, {SDLK_KP_ENTER, 8},
-    {SDLK_TAB, 9},
-    {SDLK_LSHIFT, 10}, {SDLK_z, 10},
-    {SDLK_SPACE, 11},  {SDLK_x, 11},
-    {SDLK_1, 12}, {SDLK_2, 13}, {SDLK_3, 14}, {SDLK_4, 15},
-    {SDLK_ESCAPE, 27},
-    {SDLK_p, 28}, {SDLK_PAUSE, 28},
+    {SDLK_UP, BUTTON_UP},         {SDLK_LEFT, BUTTON_LEFT},    {SDLK_DOWN, BUTTON_DOWN},  {SDLK_RIGHT, BUTTON_RIGHT},
+    {SDLK_RETURN, BUTTON_START},   {SDLK_KP_ENTER, BUTTON_START},
+    {SDLK_TAB, BUTTON_SELECT},
+    {SDLK_LSHIFT, BUTTON_L},      {SDLK_z, BUTTON_L},
+    {SDLK_SPACE, BUTTON_R},       {SDLK_x, BUTTON_R},
+    {SDLK_1, BUTTON_A},           {SDLK_2, BUTTON_B},          {SDLK_3, BUTTON_X},        {SDLK_4, BUTTON_Y},
+    {SDLK_ESCAPE, BUTTON_GIVE_UP},
+    {SDLK_p, BUTTON_PAUSE},       {SDLK_PAUSE, BUTTON_PAUSE},
 };
 enum { DEFAULT_KEY_COUNT = sizeof DEFAULT_KEYS / sizeof DEFAULT_KEYS[0] };
 

@@ -75,7 +75,7 @@ void projectileHit(GameState& gs, const ProjectileTable& projectiles, int p)
 {
     int px = projectiles.x[p];
     int py = projectiles.y[p];
-    int dx = abs(gs.scrollX + 144 - px);
+    int dx = abs(gs.scrollX + HERO_SCREEN_X - px);
     if (dx > 11) return;
     int dy = abs(gs.heroY + 5 - py);
     if (dy > 18) return;

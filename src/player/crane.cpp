@@ -83,7 +83,7 @@ void craneStep(GameState& gs)
         break;
     default: break;
     }
-    platformBlit(SpriteImages[IMAGE_HOOK], 136, gs.hookY);
+    platformBlit(SpriteImages[IMAGE_HOOK], HERO_SCREEN_X - 8, gs.hookY);
     // Tested one after the other, so one frame can pass several.
     if (gs.craneState == CRANE_DOWN && gs.heroY <= gs.hookY + HOOK_GRIP) {
         gs.craneState = CRANE_LIFT;

@@ -7,7 +7,7 @@
 
 int launchTest(const GameState& gs)
 {
-    if (gs.craneState >= 1 && gs.craneState <= 3) return 0;
+    if (gs.craneState >= CRANE_DOWN && gs.craneState <= CRANE_LOWER) return 0;
     if (gs.canDown == 1) return 0;
     int g = (gs.heroY + 17) / 16 + 1;
     // One pixel outside the hero's box on either side must still be pad.

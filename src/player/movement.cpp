@@ -51,11 +51,11 @@ void climbStep(GameState& gs)
         gs.facing = 2;
         gs.lastDir = 2;
     }
-    if (gs.heldUp && gs.climbing && gs.canUp && gs.craneState != 2) {
+    if (gs.heldUp && gs.climbing && gs.canUp && gs.craneState != CRANE_LIFT) {
         gs.heroY -= 1;
         gs.climbTick += 1;
     }
-    if (gs.heldDown && gs.climbing && gs.canDown && gs.craneState != 2) {
+    if (gs.heldDown && gs.climbing && gs.canDown && gs.craneState != CRANE_LIFT) {
         gs.heroY += 1;
         gs.climbTick += 1;
     }
@@ -150,14 +150,14 @@ void moveBody(GameState& gs, const PlatformTable& platforms)
     // M6: speed step and running. Running starts only on the ground at full
     // speed and lasts while the speed stays above the buttons' range.
     speedToStep(gs);
-    bool craneHolds = gs.craneState == 2 || gs.craneState == 3;
+    bool craneHolds = gs.craneState == CRANE_LIFT || gs.craneState == CRANE_LOWER;
     if (gs.heldRun && gs.climbing == 0 && !craneHolds && gs.canDown == 0) {
         if (gs.speed >= 25) gs.speedStep = 4;
         if (gs.speed <= -25) gs.speedStep = -4;
     }
 
     // M7: a scroll that walking left made negative becomes 1, not 0.
-    gs.heroX = gs.scrollX + 144;
+    gs.heroX = gs.scrollX + HERO_SCREEN_X;
     if (gs.scrollX < 0) gs.scrollX = 1;
 
     // M8: walls.

@@ -9,7 +9,7 @@ static int cellAt(const GameState& gs, int row, int column) { return mapCell(gs.
 
 int probeRight(const GameState& gs)
 {
-    if (gs.scrollX + 144 > 6223) return 0;   // the level's right end
+    if (gs.scrollX + HERO_SCREEN_X > 6223) return 0;   // the level's right end
     int c = (gs.scrollX + 158) / 16;
     if (isHeroSolid(cellAt(gs, gs.heroY / 16, c))) return 0;
     if (isHeroSolid(cellAt(gs, (gs.heroY + 25) / 16, c))) return 0;
@@ -33,7 +33,7 @@ int probeUp(const GameState& gs)
     if (isHeroSolid(cellAt(gs, r, (gs.scrollX + 146) / 16))) return 0;
     if (isHeroSolid(cellAt(gs, r, (gs.scrollX + 157) / 16))) return 0;
     // The hook holds the hero down while it comes for him and lifts him.
-    if ((gs.craneState == 1 || gs.craneState == 2) && gs.heroY <= gs.hookY + 190) return 0;
+    if ((gs.craneState == CRANE_DOWN || gs.craneState == CRANE_LIFT) && gs.heroY <= gs.hookY + HOOK_GRIP) return 0;
     return 1;
 }
 

@@ -52,5 +52,5 @@ int heroImage(const GameState& gs)
 void drawHero(const GameState& gs)
 {
     int image = heroImage(gs);
-    if (image) platformBlit(SpriteImages[image], 144, gs.heroY);
+    if (image) platformBlit(SpriteImages[image], HERO_SCREEN_X, gs.heroY);
 }

@@ -68,7 +68,7 @@ void playFrame(World& world)
         pressCraneButton(gs);
     }
     drawOverlayTiles(gs);                                            // 27
-    if (gs.craneState > 0) craneStep(gs);                            // 28
+    if (gs.craneState > CRANE_IDLE) craneStep(gs);                   // 28
     drawHud(gs);                                                     // 29
     platformFlip();                                                  // 30
     if (playFlipHook) playFlipHook();

@@ -96,8 +96,7 @@ void loadLevel(const char* name, int level)
     if (!file) {
         // The cells keep nothing of an earlier load: a missing file leaves an
         // empty level, as a short file leaves its missing cells empty.
-        printf("ACHTUNG: Datei konnte nicht geoeffnet werden");
-        fflush(stdout);
+        reportUnopenedFile();
         memset(&LevelMaps[level * LEVEL_CELLS], 0, sizeof(uint16_t) * LEVEL_CELLS);
         return;
     }
