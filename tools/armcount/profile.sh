@@ -3,7 +3,7 @@
 # (shared libraries per file), busiest first:
 #   tools/armcount/profile.sh PLUGIN.so ARM_BENCH GAME_FOLDER [QEMU_WRAPPER]
 # for instance, after scripts/test-armel:
-#   tools/armcount/profile.sh build-armel/libframecount.so build-armel/kavrin-bench build/game
+#   tools/armcount/profile.sh build-armel/libframecount.so build-armel/tools/kavrin-bench build/game
 set -euo pipefail
 [ $# -ge 3 ] || { echo "usage: $0 PLUGIN.so ARM_BENCH GAME_FOLDER [QEMU_WRAPPER]" >&2; exit 2; }
 plugin="$1" bench="$2" game="$3"
