@@ -83,16 +83,19 @@ int main(int argc, char** argv)
         fprintf(stderr, "music_loop_render: no audio device: %s\n", SDL_GetError());
         return 2;
     }
-    // The device starts at once; what it writes before the track plays is
-    // not part of the measure.
+    // The device starts at once and goes on writing silence while paused;
+    // what it writes before the track plays is not part of the measure. The
+    // track is loaded when it first plays (parsing the soundfont, seconds on
+    // a busy machine, while the paused device writes minutes of silence at
+    // its pace), so the measure starts only once it is playing.
     SDL_PauseAudio(1);
     platformLoadMusic(1, track);
+    platformPlayMusic(1, -1);
     long start = fileSize(out);
     if (start < 0) {
         fprintf(stderr, "music_loop_render: the sound does not go to %s\n", out);
         return 2;
     }
-    platformPlayMusic(1, -1);
     SDL_PauseAudio(0);
     double seconds = 2 * loop + 3;
     long want = start + (long)(seconds * RATE) * 4;
@@ -117,6 +120,12 @@ int main(int argc, char** argv)
     int failures = 0;
     double own = longest(quietRuns(quiet, 0.5, loop - AROUND_LOOP), nullptr);
     printf("%s: %.1f s loop; longest silence of the first pass %.2f s\n", track, loop, own);
+    // No score of the game rests a second; a first pass that does has lost
+    // its start, and every allowance below would grow with it.
+    if (own >= AROUND_LOOP) {
+        printf("  the first pass holds a silence of a second or more: the track did not play from the start\n");
+        failures++;
+    }
     for (int k = 1; k <= 2; k++) {
         double at = k * loop;
         Run r{0, 0};
