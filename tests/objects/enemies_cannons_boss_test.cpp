@@ -1,5 +1,6 @@
 // Enemies coming to life ahead of the hero, walking, turning, stomped and
 // hurting; cannons arming and firing, projectiles deflected; the boss's hits.
+#include <algorithm>
 #include <vector>
 #include "support/fixture.h"
 #include "objects/objects.h"
@@ -350,6 +351,63 @@ TEST_F(Enemies, AProjectileVanishesMoreThan479PixelsBeyondTheHero)
         EXPECT_EQ(shots.active[0], 1) << "direction " << c.direction;
         updateProjectiles(world->cannons, *gs, shots);
         EXPECT_EQ(shots.active[0], 0) << "direction " << c.direction;
+    }
+}
+
+TEST_F(Enemies, ARandomCannonWaitsTenTo300FramesASteadyOne100)
+{
+    struct Case { int code, shortest, longest; };
+    const Case cases[] = {{33, 10, 300}, {34, 10, 300}, {40, 100, 100}, {41, 100, 100}};
+    for (const Case& c : cases) {
+        SetUp();
+        put(5, 30, c.code);
+        registerCannon(world->cannons, *gs, 30, 5);
+        int shortest = 1000, longest = 0;
+        for (int shot = 0; shot < 20000; shot++) {
+            clearProjectiles(world->projectiles);
+            fireCannon(world->cannons, world->projectiles, 0, 12, 9);
+            shortest = std::min(shortest, world->cannons.timer[0]);
+            longest = std::max(longest, world->cannons.timer[0]);
+        }
+        EXPECT_EQ(shortest, c.shortest) << c.code;
+        EXPECT_EQ(longest, c.longest) << c.code;
+    }
+}
+
+TEST_F(Enemies, TheBossPacesForty200FramesOneWay)
+{
+    spawnEnemy(table(), 100, 10, 165);   // far from the hero, on the floor
+    int shortest = 1000, longest = 0;
+    bool left = false, right = false;
+    for (int pace = 0; pace < 20000; pace++) {
+        table().bossTimer = 0;
+        table().x[0] = 1600;
+        bossStep(*world, 0);
+        // The pace counts its first frame at once.
+        shortest = std::min(shortest, table().bossTimer + 1);
+        longest = std::max(longest, table().bossTimer + 1);
+        left = left || table().x[0] == 1599;
+        right = right || table().x[0] == 1601;
+    }
+    EXPECT_EQ(shortest, 40);
+    EXPECT_EQ(longest, 200);
+    EXPECT_TRUE(left && right);
+}
+
+TEST_F(Enemies, TheBossTouchesTheHeroWithin39PixelsOfHisMiddle)
+{
+    // The hero's middle is at 56 + 152 = 208.
+    struct Case { int xAfterStep; bool touches; };
+    const Case cases[] = {{247, true}, {248, false}, {169, true}, {168, false}, {208, true}};
+    for (const Case& c : cases) {
+        SetUp();
+        spawnEnemy(table(), 0, 10, 165);
+        table().x[0] = c.xAfterStep + 1;
+        table().direction[0] = 1;
+        table().bossTimer = 100;   // no new pace this frame
+        bossStep(*world, 0);
+        ASSERT_EQ(table().x[0], c.xAfterStep);
+        EXPECT_EQ(gs->hurtTimer, c.touches ? 150 : 0) << "boss at " << c.xAfterStep;
     }
 }
 

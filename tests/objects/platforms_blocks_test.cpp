@@ -222,4 +222,54 @@ TEST_F(Blocks, NotWhileTheLevelIsYoungNorInTheAir)
     EXPECT_EQ(table().count, 0);
 }
 
+TEST_F(Platforms, CarryTheHeroAlongExceptInTheFrameAPlatformTurnsAtItsStart)
+{
+    struct Case { int motion, xFromStart, canLeft, canRight, moved; const char* why; };
+    const Case cases[] = {
+        {2, 5, 1, 1, 1, "moving right"},
+        {2, 0, 1, 1, 0, "just turned at its start"},
+        {1, 5, 1, 1, -1, "moving left"},
+        {1, 0, 1, 1, -1, "about to turn at its start"},
+        {2, 5, 1, 0, 0, "a wall at his right"},
+        {1, 5, 0, 1, 0, "a wall at his left"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        standAt(200, 11);
+        table().count = 1;
+        table().horizontal[0] = 1;
+        table().startX[0] = 160;
+        table().x[0] = 160 + c.xFromStart;
+        table().motion[0] = c.motion;
+        gs->platformIndex = 0;
+        gs->canLeft = c.canLeft;
+        gs->canRight = c.canRight;
+        carryHero(*gs, table());
+        EXPECT_EQ(gs->scrollX - 56, c.moved) << c.why;
+    }
+}
+
+TEST_F(Platforms, DrawnAsOneThreeOrFiveSegmentsSideBySide)
+{
+    struct Case { int sizeCode; std::vector<int> xs; };
+    const Case cases[] = {
+        {0, {100}}, {1, {100, 116, 132}}, {2, {100, 116, 132, 148, 164}}, {3, {100}}, {4, {100}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        table().count = 1;
+        table().sizeCode[0] = c.sizeCode;
+        table().x[0] = 150;
+        table().y[0] = 80;
+        drawPlatforms(table(), 50);
+        std::vector<int> xs;
+        for (const FakeCall& call : calls(CALL_BLIT)) {
+            EXPECT_EQ(call.image, TileImages[22]);
+            EXPECT_EQ(call.y, 80);
+            xs.push_back(call.x);
+        }
+        EXPECT_EQ(xs, c.xs) << "size code " << c.sizeCode;
+    }
+}
+
 }  // namespace

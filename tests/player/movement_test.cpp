@@ -388,4 +388,23 @@ TEST_F(Movement, RunningAtFullSpeedKeepsGoingThroughAJump)
     EXPECT_LE(f, 2);
 }
 
+TEST_F(Movement, ClimbingStandsStillWhileTheHookLiftsTheHero)
+{
+    struct Case { int craneState, up, down, dy; };
+    const Case cases[] = {
+        {CRANE_IDLE, 1, 0, -1}, {CRANE_IDLE, 0, 1, 1}, {CRANE_DOWN, 1, 0, -1}, {CRANE_LOWER, 0, 1, 1},
+        {CRANE_LIFT, 1, 0, 0}, {CRANE_LIFT, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        gs->heroY = 100;
+        gs->climbing = 1;
+        gs->canUp = gs->canDown = 1;
+        gs->heldUp = c.up;
+        gs->heldDown = c.down;
+        gs->craneState = c.craneState;
+        climbStep(*gs);
+        EXPECT_EQ(gs->heroY - 100, c.dy) << "crane state " << c.craneState << " up " << c.up;
+    }
+}
+
 }  // namespace
