@@ -2,6 +2,7 @@
 #include <SDL/SDL.h>
 #include <cstdint>
 #include "platform/data_file.h"
+#include "platform/platform.h"
 
 enum {
     FILE_HEADER_SIZE = 14,
@@ -78,5 +79,14 @@ SDL_Surface* loadBmpWithinLimits(const char* name)
     }
     SDL_Surface* image = SDL_LoadBMP_RW(stream, 1);
     if (image) budgetLeft -= bytes;
+    return image;
+}
+
+// Every platform layer loads the game's images through its own font image
+// loader (the fake one also notes the name), and names what is missing.
+SDL_Surface* platformLoadImage(const char* name)
+{
+    SDL_Surface* image = platformLoadFontImage(name);
+    if (!image) fprintf(stderr, "Missing or unreadable image: %s\n", name);
     return image;
 }

@@ -1,7 +1,6 @@
 #include <SDL/SDL.h>
 #include <cstdio>
 #include "platform/fake_platform.h"
-#include "platform/palette.h"
 #include "platform/event_map.h"
 #include "platform/bmp_header.h"
 #include "platform/sdl_drawing.h"
@@ -14,10 +13,7 @@ FakePlatform& fake() { return state; }
 static void setPalette(SDL_Surface* s)
 {
     SDL_Color colours[256];
-    for (int i = 0; i < 256; i++) {
-        PaletteEntry e = paletteEntry(i);
-        colours[i].r = e.r; colours[i].g = e.g; colours[i].b = e.b; colours[i].unused = 0;
-    }
+    screenPaletteColours(colours);
     SDL_SetColors(s, colours, 0, 256);
 }
 
@@ -68,13 +64,6 @@ SDL_Surface* platformLoadFontImage(const char* name)
 {
     SDL_Surface* image = loadBmpWithinLimits(name);
     if (image) state.imageNames[image] = name;
-    return image;
-}
-
-SDL_Surface* platformLoadImage(const char* name)
-{
-    SDL_Surface* image = platformLoadFontImage(name);
-    if (!image) fprintf(stderr, "Missing or unreadable image: %s\n", name);
     return image;
 }
 

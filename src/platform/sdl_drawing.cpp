@@ -235,3 +235,11 @@ void swapPicture(SDL_Surface* surface, KeptPicture& keeper)
     }
     SDL_UnlockSurface(surface);
 }
+
+void screenPaletteColours(SDL_Color colours[256])
+{
+    for (int i = 0; i < 256; i++) {
+        PaletteEntry e = paletteEntry(i);
+        colours[i].r = e.r; colours[i].g = e.g; colours[i].b = e.b; colours[i].unused = 0;
+    }
+}

@@ -6,6 +6,9 @@
 #pragma once
 #include <SDL/SDL.h>
 
+// The screen's 256 colours (platform/palette.h) as SDL's palette entries.
+void screenPaletteColours(SDL_Color colours[256]);
+
 // Puts pure white as the image's colour key and answers the image to use
 // from now on: a copy made ready for the game's blitter (the original is
 // then freed), or the same image when it cannot be (not 8 bits, another

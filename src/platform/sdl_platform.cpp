@@ -7,7 +7,6 @@
 #include <dlfcn.h>
 #include <string>
 #include "platform/platform.h"
-#include "platform/palette.h"
 #include "platform/event_map.h"
 #include "platform/bmp_header.h"
 #include "platform/data_file.h"
@@ -148,10 +147,7 @@ int platformInitVideo()
     // Every image is drawn in the screen's 3-3-2 palette; make sure the
     // screen has exactly that palette so blits copy bytes unchanged.
     SDL_Color colours[256];
-    for (int i = 0; i < 256; i++) {
-        PaletteEntry e = paletteEntry(i);
-        colours[i].r = e.r; colours[i].g = e.g; colours[i].b = e.b; colours[i].unused = 0;
-    }
+    screenPaletteColours(colours);
     SDL_SetPalette(screen, SDL_LOGPAL | SDL_PHYSPAL, colours, 0, 256);
 #ifdef KAVRIN_HANDHELD
     SDL_Surface* shadow = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 200, 8, 0, 0, 0, 0);
@@ -170,13 +166,6 @@ int platformInitVideo()
 SDL_Surface* platformScreen() { return screen; }
 
 SDL_Surface* platformLoadFontImage(const char* name) { return loadBmpWithinLimits(name); }
-
-SDL_Surface* platformLoadImage(const char* name)
-{
-    SDL_Surface* image = platformLoadFontImage(name);
-    if (!image) fprintf(stderr, "Missing or unreadable image: %s\n", name);
-    return image;
-}
 
 SDL_Surface* platformSetWhiteKey(SDL_Surface* image) { return prepareWhiteKeyed(image); }
 

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include "platform/platform.h"
-#include "platform/palette.h"
 #include "platform/event_map.h"
 #include "platform/bmp_header.h"
 #include "platform/sdl_drawing.h"
@@ -66,12 +65,10 @@ int platformInitVideo()
         return -1;
     }
     SDL_Color colours[256];
-    for (int i = 0; i < 256; i++) {
-        PaletteEntry e = paletteEntry(i);
-        colours[i].r = e.r; colours[i].g = e.g; colours[i].b = e.b; colours[i].unused = 0;
-        // The canvas's bytes are red, green, blue, alpha: little-endian words.
-        rgbaPalette[i] = 0xff000000u | (uint32_t)e.b << 16 | (uint32_t)e.g << 8 | e.r;
-    }
+    screenPaletteColours(colours);
+    // The canvas's bytes are red, green, blue, alpha: little-endian words.
+    for (int i = 0; i < 256; i++)
+        rgbaPalette[i] = 0xff000000u | (uint32_t)colours[i].b << 16 | (uint32_t)colours[i].g << 8 | colours[i].r;
     SDL_SetColors(screen, colours, 0, 256);
     setDrawingScreen(screen);
     jsInitScreen();
@@ -80,23 +77,7 @@ int platformInitVideo()
 
 SDL_Surface* platformScreen() { return screen; }
 
-SDL_Surface* platformLoadFontImage(const char* name)
-{
-    SDL_RWops* stream = SDL_RWFromFile(name, "rb");
-    if (!stream) return nullptr;
-    if (!bmpHeaderWithinLimits(stream)) {
-        SDL_RWclose(stream);
-        return nullptr;
-    }
-    return SDL_LoadBMP_RW(stream, 1);
-}
-
-SDL_Surface* platformLoadImage(const char* name)
-{
-    SDL_Surface* image = platformLoadFontImage(name);
-    if (!image) fprintf(stderr, "Missing or unreadable image: %s\n", name);
-    return image;
-}
+SDL_Surface* platformLoadFontImage(const char* name) { return loadBmpWithinLimits(name); }
 
 SDL_Surface* platformSetWhiteKey(SDL_Surface* image) { return prepareWhiteKeyed(image); }
 
