@@ -15,23 +15,6 @@ void setMapCell(int level, int row, int column, int code)
     LevelMaps[level * LEVEL_CELLS + row * LEVEL_COLUMNS + column] = (uint16_t)code;
 }
 
-int isHeroSolid(int code)
-{
-    return (code >= 1 && code <= 5) || (code >= 9 && code <= 20) || code == 25 || code == 26 ||
-           (code >= 29 && code <= 36) || code == 40 || code == 41;
-}
-
-int isOneWay(int code) { return code >= TILE_ONE_WAY_FIRST && code <= TILE_ONE_WAY_LAST; }
-
-int isEnemySolid(int code)
-{
-    return (code >= 1 && code <= 20) || (code >= 29 && code <= 36) || code == 40 || code == 41;
-}
-
-int isLadder(int code) { return code == TILE_LADDER || code == TILE_LADDER_TOP; }
-
-int isPadTile(int code) { return code >= TILE_PAD_PIECE_LEFT && code <= TILE_PAD_PIECE_RIGHT; }
-
 // A level file is 5200 words of at most four digits, some 26 KB. Reading
 // stops after this many bytes whatever the file holds, so a word that never
 // ends (a huge file of one character) cannot keep the reader going: the

@@ -72,23 +72,61 @@ inline int mapCell(int level, int row, int column)
 // Writes outside the map are ignored.
 void setMapCell(int level, int row, int column, int code);
 
-// Tile classes.
-int isHeroSolid(int code);      // blocks the hero from every side
-int isOneWay(int code);         // ground only from above
-int isEnemySolid(int code);     // blocks enemies (and catches checkpoint flags)
-int isLadder(int code);
-inline int isCannon(int code)
+// Tile classes: what each code is to the hero, the enemies, the crane and
+// the drawing, as one table of attributes.
+enum {
+    TILE_CLASS_HERO_SOLID = 1,    // blocks the hero from every side
+    TILE_CLASS_ONE_WAY = 2,       // ground only from above
+    TILE_CLASS_ENEMY_SOLID = 4,   // blocks enemies (and catches checkpoint flags)
+    TILE_CLASS_LADDER = 8,
+    TILE_CLASS_CANNON = 16,
+    TILE_CLASS_PATH_MARKER = 32,  // a moving platform's path
+    TILE_CLASS_FOREGROUND = 64,   // drawn again after the hero
+    TILE_CLASS_PAD = 128          // a piece of a launch pad
+};
+struct TileClassRun {
+    int first, last;
+    uint8_t classes;
+};
+// Every code not named here has no class. The crane buttons stop the hero
+// but not the enemies, and the one-way ledges the enemies but not the hero.
+constexpr TileClassRun TILE_CLASS_RUNS[] = {
+    {1, 5, TILE_CLASS_HERO_SOLID | TILE_CLASS_ENEMY_SOLID},
+    {TILE_ONE_WAY_FIRST, TILE_ONE_WAY_LAST, TILE_CLASS_ONE_WAY | TILE_CLASS_ENEMY_SOLID},
+    {9, 20, TILE_CLASS_HERO_SOLID | TILE_CLASS_ENEMY_SOLID},
+    {TILE_LADDER, TILE_LADDER_TOP, TILE_CLASS_LADDER},
+    {TILE_CRANE_BUTTON_GEAR1, TILE_CRANE_BUTTON_GEAR2, TILE_CLASS_HERO_SOLID},
+    {TILE_PAD_PIECE_LEFT, TILE_PAD_PIECE_RIGHT, TILE_CLASS_HERO_SOLID | TILE_CLASS_ENEMY_SOLID | TILE_CLASS_PAD},
+    {TILE_CANNON_RANDOM_H, TILE_CANNON_RANDOM_V,
+     TILE_CLASS_HERO_SOLID | TILE_CLASS_ENEMY_SOLID | TILE_CLASS_CANNON | TILE_CLASS_FOREGROUND},
+    {TILE_DEFLECT_UP, TILE_DEFLECT_DOWN, TILE_CLASS_HERO_SOLID | TILE_CLASS_ENEMY_SOLID},
+    {TILE_CANNON_STEADY_H, TILE_CANNON_STEADY_V,
+     TILE_CLASS_HERO_SOLID | TILE_CLASS_ENEMY_SOLID | TILE_CLASS_CANNON | TILE_CLASS_FOREGROUND},
+    {TILE_FOREGROUND_FIRST, TILE_FOREGROUND_LAST, TILE_CLASS_FOREGROUND},
+    {TILE_PATH_SIZE1, TILE_PATH_START, TILE_CLASS_PATH_MARKER},
+};
+// The runs laid out by code, so a class test is one look-up.
+struct TileClassTable {
+    uint8_t of[256];
+};
+constexpr TileClassTable makeTileClassTable()
 {
-    return code == TILE_CANNON_RANDOM_H || code == TILE_CANNON_RANDOM_V || code == TILE_CANNON_STEADY_H ||
-           code == TILE_CANNON_STEADY_V;
+    TileClassTable table{};
+    for (const TileClassRun& run : TILE_CLASS_RUNS)
+        for (int code = run.first; code <= run.last; code++) table.of[code] |= run.classes;
+    return table;
 }
-inline int isPathMarker(int code) { return code >= TILE_PATH_SIZE1 && code <= TILE_PATH_START; }
-// Drawn after the hero.
-inline int isForeground(int code)
-{
-    return isCannon(code) || code == TILE_FOREGROUND_FIRST || code == TILE_FOREGROUND_LAST;
-}
-int isPadTile(int code);
+inline constexpr TileClassTable TILE_CLASSES = makeTileClassTable();
+inline int tileClasses(int code) { return code >= 0 && code < 256 ? TILE_CLASSES.of[code] : 0; }
+
+inline int isHeroSolid(int code) { return (tileClasses(code) & TILE_CLASS_HERO_SOLID) != 0; }
+inline int isOneWay(int code) { return (tileClasses(code) & TILE_CLASS_ONE_WAY) != 0; }
+inline int isEnemySolid(int code) { return (tileClasses(code) & TILE_CLASS_ENEMY_SOLID) != 0; }
+inline int isLadder(int code) { return (tileClasses(code) & TILE_CLASS_LADDER) != 0; }
+inline int isCannon(int code) { return (tileClasses(code) & TILE_CLASS_CANNON) != 0; }
+inline int isPathMarker(int code) { return (tileClasses(code) & TILE_CLASS_PATH_MARKER) != 0; }
+inline int isForeground(int code) { return (tileClasses(code) & TILE_CLASS_FOREGROUND) != 0; }
+inline int isPadTile(int code) { return (tileClasses(code) & TILE_CLASS_PAD) != 0; }
 
 void loadLevel(const char* name, int level);
 void setBackColour(GameState& gs);
