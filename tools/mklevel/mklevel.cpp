@@ -108,121 +108,182 @@ struct Level {
     int code[kRows][kCols] = {};
 };
 
+// What the reader has met so far.
+struct Source {
+    std::string file;
+    Level lv;
+    int legend[256];
+    int legendLine[256];
+    bool sawMagic = false, sawBackground = false, inMap = false;
+    int mapRow = 0;
+    int mapStartLine = 0;
+    Source() {
+        for (int i = 0; i < 256; ++i) legend[i] = -1, legendLine[i] = 0;
+    }
+};
+
+// One of the 13 map rows, each character looked up in the legend.
+void readMapRow(Source& src, int lineNo, const std::string& line) {
+    const std::string& file = src.file;
+    if (src.mapRow == kRows) {
+        if (line.find_first_not_of(" \t") != std::string::npos)
+            fail(file, lineNo, "text after the 13 map rows");
+        return;
+    }
+    if (static_cast<int>(line.size()) != kCols)
+        fail(file, lineNo, "map row " + std::to_string(src.mapRow) + " has " +
+                               std::to_string(line.size()) + " characters, expected " +
+                               std::to_string(kCols));
+    for (int c = 0; c < kCols; ++c) {
+        unsigned char ch = static_cast<unsigned char>(line[c]);
+        if (src.legend[ch] < 0) {
+            std::string shown = (ch >= 32 && ch < 127) ? std::string("'") + char(ch) + "'"
+                                                       : "byte " + std::to_string(ch);
+            fail(file, lineNo, "column " + std::to_string(c) + ": character " + shown +
+                                   " is not in the legend");
+        }
+        src.lv.code[src.mapRow][c] = src.legend[ch];
+    }
+    ++src.mapRow;
+}
+
+// "tile CHARACTER CODE": the character itself may be any printable one
+// except space.
+void readLegendLine(Source& src, int lineNo, const std::vector<std::string>& w) {
+    const std::string& file = src.file;
+    if (w.size() != 3 || w[1].size() != 1) fail(file, lineNo, "expected 'tile CHARACTER CODE'");
+    unsigned char ch = static_cast<unsigned char>(w[1][0]);
+    if (ch < 33 || ch > 126) fail(file, lineNo, "legend character must be printable");
+    int code = 0;
+    if (!parseInt(w[2], 0, 999, code) || !allowedCode(code))
+        fail(file, lineNo, "'" + w[2] + "' is not a tile code a map may use");
+    if (src.legend[ch] >= 0)
+        fail(file, lineNo, std::string("character '") + char(ch) + "' already defined on line " +
+                               std::to_string(src.legendLine[ch]));
+    src.legend[ch] = code;
+    src.legendLine[ch] = lineNo;
+}
+
+// A line before the map: the magic word, the name, the background, the
+// legend or the map's start.
+void readHeaderLine(Source& src, int lineNo, const std::string& line) {
+    const std::string& file = src.file;
+    std::vector<std::string> w = words(line);
+    // A word starting with ';' opens a comment to the end of the line,
+    // except the legend character itself, which may be a ';'.
+    for (size_t i = 0; i < w.size(); ++i)
+        if (w[i][0] == ';' && !(i == 1 && w[0] == "tile")) {
+            w.resize(i);
+            break;
+        }
+    if (w.empty()) return;
+    if (!src.sawMagic) {
+        if (w.size() != 1 || w[0] != "kavrin-level") fail(file, lineNo, "expected the first line 'kavrin-level'");
+        src.sawMagic = true;
+        return;
+    }
+    if (w[0] == "name") return;
+    if (w[0] == "background") {
+        if (src.sawBackground) fail(file, lineNo, "second 'background' line");
+        if (w.size() != 4) fail(file, lineNo, "expected 'background RED GREEN BLUE'");
+        for (int i = 0; i < 3; ++i)
+            if (!parseInt(w[i + 1], 0, 255, src.lv.rgb[i]))
+                fail(file, lineNo, "colour value '" + w[i + 1] + "' is not 0..255");
+        src.sawBackground = true;
+        return;
+    }
+    if (w[0] == "tile") {
+        readLegendLine(src, lineNo, w);
+        return;
+    }
+    if (w[0] == "map") {
+        if (w.size() != 1) fail(file, lineNo, "expected 'map' alone on its line");
+        if (!src.sawBackground) fail(file, lineNo, "'background' must come before 'map'");
+        src.inMap = true;
+        src.mapStartLine = lineNo;
+        return;
+    }
+    fail(file, lineNo, "unknown header line '" + w[0] + "'");
+}
+
 Level readSource(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) fail(file, 0, "cannot open the level source");
 
-    Level lv;
-    int legend[256];
-    int legendLine[256];
-    for (int i = 0; i < 256; ++i) legend[i] = -1, legendLine[i] = 0;
-
+    Source src;
+    src.file = file;
     std::string line;
     int lineNo = 0;
-    bool sawMagic = false, sawBackground = false, inMap = false;
-    int mapRow = 0;
-    int mapStartLine = 0;
-
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.size() > 4096) fail(file, lineNo, "line too long");
-
-        if (inMap) {
-            if (mapRow == kRows) {
-                if (line.find_first_not_of(" \t") != std::string::npos)
-                    fail(file, lineNo, "text after the 13 map rows");
-                continue;
-            }
-            if (static_cast<int>(line.size()) != kCols)
-                fail(file, lineNo, "map row " + std::to_string(mapRow) + " has " +
-                                       std::to_string(line.size()) + " characters, expected " +
-                                       std::to_string(kCols));
-            for (int c = 0; c < kCols; ++c) {
-                unsigned char ch = static_cast<unsigned char>(line[c]);
-                if (legend[ch] < 0) {
-                    std::string shown = (ch >= 32 && ch < 127) ? std::string("'") + char(ch) + "'"
-                                                               : "byte " + std::to_string(ch);
-                    fail(file, lineNo, "column " + std::to_string(c) + ": character " + shown +
-                                           " is not in the legend");
-                }
-                lv.code[mapRow][c] = legend[ch];
-            }
-            ++mapRow;
-            continue;
-        }
-
-        std::vector<std::string> w = words(line);
-        // A word starting with ';' opens a comment to the end of the line,
-        // except the legend character itself, which may be a ';'.
-        for (size_t i = 0; i < w.size(); ++i)
-            if (w[i][0] == ';' && !(i == 1 && w[0] == "tile")) {
-                w.resize(i);
-                break;
-            }
-        if (w.empty()) continue;
-        if (!sawMagic) {
-            if (w.size() != 1 || w[0] != "kavrin-level")
-                fail(file, lineNo, "expected the first line 'kavrin-level'");
-            sawMagic = true;
-            continue;
-        }
-        if (w[0] == "name") continue;
-        if (w[0] == "background") {
-            if (sawBackground) fail(file, lineNo, "second 'background' line");
-            if (w.size() != 4) fail(file, lineNo, "expected 'background RED GREEN BLUE'");
-            for (int i = 0; i < 3; ++i)
-                if (!parseInt(w[i + 1], 0, 255, lv.rgb[i]))
-                    fail(file, lineNo, "colour value '" + w[i + 1] + "' is not 0..255");
-            sawBackground = true;
-            continue;
-        }
-        if (w[0] == "tile") {
-            // The character itself may be any printable one except space.
-            if (w.size() != 3 || w[1].size() != 1)
-                fail(file, lineNo, "expected 'tile CHARACTER CODE'");
-            unsigned char ch = static_cast<unsigned char>(w[1][0]);
-            if (ch < 33 || ch > 126) fail(file, lineNo, "legend character must be printable");
-            int code = 0;
-            if (!parseInt(w[2], 0, 999, code) || !allowedCode(code))
-                fail(file, lineNo, "'" + w[2] + "' is not a tile code a map may use");
-            if (legend[ch] >= 0)
-                fail(file, lineNo, std::string("character '") + char(ch) +
-                                       "' already defined on line " + std::to_string(legendLine[ch]));
-            legend[ch] = code;
-            legendLine[ch] = lineNo;
-            continue;
-        }
-        if (w[0] == "map") {
-            if (w.size() != 1) fail(file, lineNo, "expected 'map' alone on its line");
-            if (!sawBackground) fail(file, lineNo, "'background' must come before 'map'");
-            inMap = true;
-            mapStartLine = lineNo;
-            continue;
-        }
-        fail(file, lineNo, "unknown header line '" + w[0] + "'");
+        if (src.inMap)
+            readMapRow(src, lineNo, line);
+        else
+            readHeaderLine(src, lineNo, line);
     }
-    if (!sawMagic) fail(file, lineNo, "empty file (expected 'kavrin-level')");
-    if (!inMap) fail(file, lineNo, "no 'map' line");
-    if (mapRow != kRows)
-        fail(file, lineNo, "map has " + std::to_string(mapRow) + " rows after line " +
-                               std::to_string(mapStartLine) + ", expected " + std::to_string(kRows));
+    if (!src.sawMagic) fail(file, lineNo, "empty file (expected 'kavrin-level')");
+    if (!src.inMap) fail(file, lineNo, "no 'map' line");
+    if (src.mapRow != kRows)
+        fail(file, lineNo, "map has " + std::to_string(src.mapRow) + " rows after line " +
+                               std::to_string(src.mapStartLine) + ", expected " + std::to_string(kRows));
 
-    int firstMapLine = mapStartLine + 1;
+    int firstMapLine = src.mapStartLine + 1;
     for (int c = 0; c < 3; ++c)
-        if (lv.code[0][c] != 0)
+        if (src.lv.code[0][c] != 0)
             fail(file, firstMapLine, "column " + std::to_string(c) +
                                          ": the first three cells of row 0 hold the background "
                                          "colour and must be empty");
-    return lv;
+    return src.lv;
 }
 
-// Checks that would make the level misbehave in the game. Errors stop the
-// build; warnings point at design slips that the game survives.
-void checkLevel(const std::string& file, const Level& lv, std::vector<std::string>& warnings) {
-    // Platform markers: each 4-connected group of path cells must be one
-    // straight run (the game follows it as a line), hold at least one width
-    // cell and at most one start cell.
+// The game turns a sideways platform when its right edge equals the end of
+// the path, testing for equality only: a platform wider than the path from
+// its start never meets that and slides off through the level.
+void checkSidewaysPathFits(const std::string& file, const Level& lv, int r, const std::string& where,
+                           const std::vector<std::pair<int, int>>& cells) {
+    int first = kCols, last = -1, start = -1, width = 1;
+    for (auto& [y, x] : cells) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+    }
+    for (int x = first; x <= last; ++x) {
+        int v = lv.code[r][x];
+        if (v == 203) start = x;
+        else width = v == 200 ? 1 : v == 201 ? 3 : 5;  // the last size mark wins
+    }
+    if (start < 0) start = first;
+    if (start + width > last + 1)
+        fail(file, 0, where + ": a platform " + std::to_string(width) + " wide starting at column " +
+                          std::to_string(start) + " does not fit on the path (it ends at column " +
+                          std::to_string(last) + ")");
+}
+
+// The 4-connected group of path cells around (r, c), marked seen.
+std::vector<std::pair<int, int>> pathGroup(const Level& lv, int r, int c, bool (&seen)[kRows][kCols]) {
+    std::vector<std::pair<int, int>> stack{{r, c}}, cells;
+    seen[r][c] = true;
+    while (!stack.empty()) {
+        auto [y, x] = stack.back();
+        stack.pop_back();
+        cells.push_back({y, x});
+        const int dy[] = {-1, 1, 0, 0}, dx[] = {0, 0, -1, 1};
+        for (int k = 0; k < 4; ++k) {
+            int ny = y + dy[k], nx = x + dx[k];
+            if (ny < 0 || ny >= kRows || nx < 0 || nx >= kCols) continue;
+            if (seen[ny][nx] || !isPath(lv.code[ny][nx])) continue;
+            seen[ny][nx] = true;
+            stack.push_back({ny, nx});
+        }
+    }
+    return cells;
+}
+
+// Platform markers: each 4-connected group of path cells must be one
+// straight run (the game follows it as a line), hold at least one width
+// cell and at most one start cell.
+void checkPlatformPaths(const std::string& file, const Level& lv, std::vector<std::string>& warnings) {
     static bool seen[kRows][kCols];
     for (auto& r : seen)
         for (bool& b : r) b = false;
@@ -231,21 +292,7 @@ void checkLevel(const std::string& file, const Level& lv, std::vector<std::strin
         for (int c = 0; c < kCols; ++c) {
             if (!isPath(lv.code[r][c]) || seen[r][c]) continue;
             ++paths;
-            std::vector<std::pair<int, int>> stack{{r, c}}, cells;
-            seen[r][c] = true;
-            while (!stack.empty()) {
-                auto [y, x] = stack.back();
-                stack.pop_back();
-                cells.push_back({y, x});
-                const int dy[] = {-1, 1, 0, 0}, dx[] = {0, 0, -1, 1};
-                for (int k = 0; k < 4; ++k) {
-                    int ny = y + dy[k], nx = x + dx[k];
-                    if (ny < 0 || ny >= kRows || nx < 0 || nx >= kCols) continue;
-                    if (seen[ny][nx] || !isPath(lv.code[ny][nx])) continue;
-                    seen[ny][nx] = true;
-                    stack.push_back({ny, nx});
-                }
-            }
+            std::vector<std::pair<int, int>> cells = pathGroup(lv, r, c, seen);
             bool sameRow = true, sameCol = true;
             int starts = 0, widths = 0;
             for (auto& [y, x] : cells) {
@@ -262,33 +309,14 @@ void checkLevel(const std::string& file, const Level& lv, std::vector<std::strin
                 warnings.push_back(where + " is a single cell: no platform comes of it");
                 continue;
             }
-            if (sameRow) {
-                // The game turns a sideways platform when its right edge
-                // equals the end of the path, testing for equality only: a
-                // platform wider than the path from its start never meets
-                // that and slides off through the level.
-                int first = kCols, last = -1, start = -1, width = 1;
-                for (auto& [y, x] : cells) {
-                    first = std::min(first, x);
-                    last = std::max(last, x);
-                }
-                for (int x = first; x <= last; ++x) {
-                    int v = lv.code[r][x];
-                    if (v == 203) start = x;
-                    else width = v == 200 ? 1 : v == 201 ? 3 : 5;  // the last size mark wins
-                }
-                if (start < 0) start = first;
-                if (start + width > last + 1)
-                    fail(file, 0, where + ": a platform " + std::to_string(width) +
-                                      " wide starting at column " + std::to_string(start) +
-                                      " does not fit on the path (it ends at column " +
-                                      std::to_string(last) + ")");
-            }
+            if (sameRow) checkSidewaysPathFits(file, lv, r, where, cells);
         }
     if (paths > kMaxPlatformPaths)
         fail(file, 0, std::to_string(paths) + " platform paths, the game holds at most " +
                           std::to_string(kMaxPlatformPaths));
+}
 
+void checkExitsAndEnemies(const Level& lv, std::vector<std::string>& warnings) {
     int exits = 0, bosses = 0;
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c) {
@@ -306,9 +334,11 @@ void checkLevel(const std::string& file, const Level& lv, std::vector<std::strin
         }
     if (exits == 0 && bosses == 0) warnings.push_back("no exit (9) and no boss (165)");
     if (bosses > 1) warnings.push_back("more than one boss");
+}
 
-    // The hero drops in at columns 9-10 from the top: something solid must
-    // catch him.
+// The hero drops in at columns 9-10 from the top: something solid must
+// catch him.
+void checkHeroDrop(const Level& lv, std::vector<std::string>& warnings) {
     for (int c = 9; c <= 10; ++c) {
         bool caught = false;
         for (int r = 0; r < kRows; ++r) {
@@ -324,6 +354,14 @@ void checkLevel(const std::string& file, const Level& lv, std::vector<std::strin
         }
         if (!caught) warnings.push_back("nothing catches the hero at column " + std::to_string(c));
     }
+}
+
+// Checks that would make the level misbehave in the game. Errors stop the
+// build; warnings point at design slips that the game survives.
+void checkLevel(const std::string& file, const Level& lv, std::vector<std::string>& warnings) {
+    checkPlatformPaths(file, lv, warnings);
+    checkExitsAndEnemies(lv, warnings);
+    checkHeroDrop(lv, warnings);
 }
 
 void writeLevel(const std::string& out, const Level& lv) {

@@ -130,149 +130,188 @@ Wave parseWave(const std::string& w, int line) {
                     "' (sine, square, triangle, saw, noise)");
 }
 
+// One line of a recipe as words, with the checks every keyword makes.
+struct RecipeLine {
+  std::vector<std::string> t;
+  int line = 0;
+  const std::string& keyword() const { return t[0]; }
+  RecipeError error(const std::string& what) const {
+    return RecipeError("line " + std::to_string(line) + ": " + what);
+  }
+  void need(size_t lo, size_t hi) const {
+    if (t.size() - 1 < lo || t.size() - 1 > hi)
+      throw error("'" + keyword() + "' takes " + std::to_string(lo) +
+                  (lo == hi ? "" : " to " + std::to_string(hi)) + " values");
+  }
+  double num(size_t i) const { return parseNumber(t[i], line); }
+  double ranged(size_t i, double lo, double hi, const char* what) const {
+    return ::ranged(num(i), lo, hi, what, line);
+  }
+};
+
+// A comment starts with a # at the start of a line or after a space, so
+// sharps in note names (C#5) stay part of the note.
+void stripComment(std::string& raw) {
+  for (size_t h = raw.find('#'); h != std::string::npos; h = raw.find('#', h + 1)) {
+    if (h == 0 || std::isspace(static_cast<unsigned char>(raw[h - 1]))) { raw.erase(h); break; }
+  }
+}
+
+// The words that set the whole file; false for any other word.
+bool readFileWord(Recipe& rc, const RecipeLine& l) {
+  const std::string& k = l.keyword();
+  if (k == "length") {
+    l.need(1, 1);
+    rc.length = l.ranged(1, 0.01, kMaxSeconds, "length");
+  } else if (k == "level") {
+    l.need(1, 1);
+    rc.level = l.ranged(1, -40, -6, "level");
+  } else if (k == "ceiling") {
+    l.need(1, 1);
+    rc.ceiling = l.ranged(1, -20, -1, "ceiling");
+  } else if (k == "fade") {
+    l.need(1, 1);
+    rc.fade = l.ranged(1, 0.001, 0.5, "fade");
+  } else if (k == "echo") {
+    l.need(2, 2);
+    rc.echoDelay = l.ranged(1, 0.01, 1.0, "echo delay");
+    rc.echoFeedback = l.ranged(2, 0, 0.8, "echo feedback");
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// notes STEP tok tok ...   tok = PITCH[:STEPS] | PITCH>PITCH[:STEPS] | -[:STEPS]
+// Several 'notes' lines in one layer continue one after the other.
+void readNotes(Layer& layer, const RecipeLine& l) {
+  const std::vector<std::string>& t = l.t;
+  const int line = l.line;
+  if (t.size() < 3) throw l.error("notes STEP NOTE...");
+  double step = l.ranged(1, 0.005, 5, "step");
+  double pos = layer.notesEnd;
+  for (size_t i = 2; i < t.size(); ++i) {
+    std::string tok = t[i];
+    double steps = 1;
+    auto colon = tok.find(':');
+    if (colon != std::string::npos) {
+      steps = ranged(parseNumber(tok.substr(colon + 1), line), 0.125, 64, "steps", line);
+      tok.erase(colon);
+    }
+    Note n;
+    n.start = pos;
+    n.gate = step * steps * layer.gateFrac;
+    if (tok != "-") {
+      auto gt = tok.find('>');
+      n.freq = parsePitch(tok.substr(0, gt), line);
+      n.freqEnd = gt == std::string::npos ? n.freq : parsePitch(tok.substr(gt + 1), line);
+    }
+    if (static_cast<int>(layer.notes.size()) >= kMaxNotes) throw l.error("too many notes");
+    layer.notes.push_back(n);
+    pos += step * steps;
+    if (pos > kMaxSeconds) throw l.error("notes run too long");
+  }
+  layer.notesEnd = pos;
+}
+
+// The words that shape one layer; false for any other word. A known word
+// outside a layer (cur null) is an error once its values are counted.
+bool readLayerWord(Layer* cur, const RecipeLine& l) {
+  const std::string& k = l.keyword();
+  const int line = l.line;
+  const std::vector<std::string>& t = l.t;
+  auto inLayer = [&]() {
+    if (!cur) throw l.error("'" + k + "' belongs inside a layer");
+  };
+  if (k == "at") {
+    l.need(1, 1); inLayer();
+    cur->at = l.ranged(1, 0, kMaxSeconds, "start");
+  } else if (k == "dur") {
+    l.need(1, 1); inLayer();
+    cur->dur = l.ranged(1, 0.001, kMaxSeconds, "duration");
+  } else if (k == "freq") {
+    l.need(1, 2); inLayer();
+    cur->f0 = parsePitch(t[1], line);
+    cur->f1 = t.size() > 2 ? parsePitch(t[2], line) : -1;
+  } else if (k == "sweep") {
+    l.need(1, 2); inLayer();
+    if (t[1] == "exp") cur->sweepLinear = false;
+    else if (t[1] == "lin") cur->sweepLinear = true;
+    else throw l.error("sweep is 'exp' or 'lin'");
+    // Optional curve: >1 stays near the start pitch longer, <1 moves away fast.
+    cur->sweepCurve = t.size() > 2 ? l.ranged(2, 0.1, 10, "sweep curve") : 0;
+  } else if (k == "env") {
+    l.need(4, 4); inLayer();
+    cur->a = l.ranged(1, 0.0005, 5, "attack");
+    cur->d = l.ranged(2, 0, 5, "decay");
+    cur->s = l.ranged(3, 0, 1, "sustain");
+    cur->r = l.ranged(4, 0.001, 10, "release");
+  } else if (k == "vol") {
+    l.need(1, 1); inLayer();
+    cur->vol = l.ranged(1, 0, 4, "volume");
+  } else if (k == "vib") {
+    l.need(2, 3); inLayer();
+    cur->vibRate = l.ranged(1, 0, 100, "vibrato rate");
+    cur->vibDepth = l.ranged(2, 0, 12, "vibrato depth");
+    cur->vibDelay = t.size() > 3 ? l.ranged(3, 0, 10, "vibrato delay") : 0;
+  } else if (k == "trem") {
+    l.need(2, 2); inLayer();
+    cur->tremRate = l.ranged(1, 0, 100, "tremolo rate");
+    cur->tremDepth = l.ranged(2, 0, 1, "tremolo depth");
+  } else if (k == "lowpass" || k == "highpass") {
+    l.need(1, 3); inLayer();
+    double f0 = l.ranged(1, 10, 10000, "cutoff");
+    double f1 = t.size() > 2 ? l.ranged(2, 10, 10000, "cutoff") : -1;
+    double q = t.size() > 3 ? l.ranged(3, 0.3, 20, "resonance") : 0.707;
+    if (k == "lowpass") { cur->lpF0 = f0; cur->lpF1 = f1; cur->lpQ = q; }
+    else { cur->hpF0 = f0; cur->hpF1 = f1; cur->hpQ = q; }
+  } else if (k == "duty") {
+    l.need(1, 2); inLayer();
+    cur->duty0 = l.ranged(1, 0.05, 0.95, "duty");
+    cur->duty1 = t.size() > 2 ? l.ranged(2, 0.05, 0.95, "duty") : -1;
+  } else if (k == "drive") {
+    l.need(1, 1); inLayer();
+    cur->drive = l.ranged(1, 0, 50, "drive");
+  } else if (k == "gate") {
+    l.need(1, 1); inLayer();
+    cur->gateFrac = l.ranged(1, 0.05, 1, "gate");
+  } else if (k == "notes") {
+    inLayer();
+    readNotes(*cur, l);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 Recipe parseRecipe(std::istream& in) {
   Recipe rc;
   Layer* cur = nullptr;
   std::string raw;
-  int line = 0;
+  RecipeLine l;
   while (std::getline(in, raw)) {
-    ++line;
-    if (line > 10000) throw RecipeError("recipe is too long");
-    // A comment starts with a # at the start of a line or after a space, so
-    // sharps in note names (C#5) stay part of the note.
-    for (size_t h = raw.find('#'); h != std::string::npos; h = raw.find('#', h + 1)) {
-      if (h == 0 || std::isspace(static_cast<unsigned char>(raw[h - 1]))) { raw.erase(h); break; }
-    }
+    ++l.line;
+    if (l.line > 10000) throw RecipeError("recipe is too long");
+    stripComment(raw);
     std::istringstream ls(raw);
-    std::vector<std::string> t;
-    for (std::string w; ls >> w;) t.push_back(w);
-    if (t.empty()) continue;
-    const std::string& k = t[0];
-    auto need = [&](size_t lo, size_t hi) {
-      if (t.size() - 1 < lo || t.size() - 1 > hi)
-        throw RecipeError("line " + std::to_string(line) + ": '" + k + "' takes " +
-                          std::to_string(lo) + (lo == hi ? "" : " to " + std::to_string(hi)) +
-                          " values");
-    };
-    auto num = [&](size_t i) { return parseNumber(t[i], line); };
-    auto inLayer = [&]() {
-      if (!cur)
-        throw RecipeError("line " + std::to_string(line) + ": '" + k + "' belongs inside a layer");
-    };
-
+    l.t.clear();
+    for (std::string w; ls >> w;) l.t.push_back(w);
+    if (l.t.empty()) continue;
+    const std::string& k = l.keyword();
     if (k == "layer") {
-      need(1, 1);
-      if (cur) throw RecipeError("line " + std::to_string(line) + ": 'layer' before 'end'");
-      if (static_cast<int>(rc.layers.size()) >= kMaxLayers)
-        throw RecipeError("line " + std::to_string(line) + ": too many layers");
+      l.need(1, 1);
+      if (cur) throw l.error("'layer' before 'end'");
+      if (static_cast<int>(rc.layers.size()) >= kMaxLayers) throw l.error("too many layers");
       rc.layers.emplace_back();
       cur = &rc.layers.back();
-      cur->wave = parseWave(t[1], line);
+      cur->wave = parseWave(l.t[1], l.line);
       cur->seed = 0x9E3779B9u * static_cast<uint32_t>(rc.layers.size()) + 12345u;
     } else if (k == "end") {
-      need(0, 0);
-      inLayer();
+      l.need(0, 0);
+      if (!cur) throw l.error("'end' belongs inside a layer");
       cur = nullptr;
-    } else if (k == "length") {
-      need(1, 1);
-      rc.length = ranged(num(1), 0.01, kMaxSeconds, "length", line);
-    } else if (k == "level") {
-      need(1, 1);
-      rc.level = ranged(num(1), -40, -6, "level", line);
-    } else if (k == "ceiling") {
-      need(1, 1);
-      rc.ceiling = ranged(num(1), -20, -1, "ceiling", line);
-    } else if (k == "fade") {
-      need(1, 1);
-      rc.fade = ranged(num(1), 0.001, 0.5, "fade", line);
-    } else if (k == "echo") {
-      need(2, 2);
-      rc.echoDelay = ranged(num(1), 0.01, 1.0, "echo delay", line);
-      rc.echoFeedback = ranged(num(2), 0, 0.8, "echo feedback", line);
-    } else if (k == "at") {
-      need(1, 1); inLayer();
-      cur->at = ranged(num(1), 0, kMaxSeconds, "start", line);
-    } else if (k == "dur") {
-      need(1, 1); inLayer();
-      cur->dur = ranged(num(1), 0.001, kMaxSeconds, "duration", line);
-    } else if (k == "freq") {
-      need(1, 2); inLayer();
-      cur->f0 = parsePitch(t[1], line);
-      cur->f1 = t.size() > 2 ? parsePitch(t[2], line) : -1;
-    } else if (k == "sweep") {
-      need(1, 2); inLayer();
-      if (t[1] == "exp") cur->sweepLinear = false;
-      else if (t[1] == "lin") cur->sweepLinear = true;
-      else throw RecipeError("line " + std::to_string(line) + ": sweep is 'exp' or 'lin'");
-      // Optional curve: >1 stays near the start pitch longer, <1 moves away fast.
-      cur->sweepCurve = t.size() > 2 ? ranged(num(2), 0.1, 10, "sweep curve", line) : 0;
-    } else if (k == "env") {
-      need(4, 4); inLayer();
-      cur->a = ranged(num(1), 0.0005, 5, "attack", line);
-      cur->d = ranged(num(2), 0, 5, "decay", line);
-      cur->s = ranged(num(3), 0, 1, "sustain", line);
-      cur->r = ranged(num(4), 0.001, 10, "release", line);
-    } else if (k == "vol") {
-      need(1, 1); inLayer();
-      cur->vol = ranged(num(1), 0, 4, "volume", line);
-    } else if (k == "vib") {
-      need(2, 3); inLayer();
-      cur->vibRate = ranged(num(1), 0, 100, "vibrato rate", line);
-      cur->vibDepth = ranged(num(2), 0, 12, "vibrato depth", line);
-      cur->vibDelay = t.size() > 3 ? ranged(num(3), 0, 10, "vibrato delay", line) : 0;
-    } else if (k == "trem") {
-      need(2, 2); inLayer();
-      cur->tremRate = ranged(num(1), 0, 100, "tremolo rate", line);
-      cur->tremDepth = ranged(num(2), 0, 1, "tremolo depth", line);
-    } else if (k == "lowpass" || k == "highpass") {
-      need(1, 3); inLayer();
-      double f0 = ranged(num(1), 10, 10000, "cutoff", line);
-      double f1 = t.size() > 2 ? ranged(num(2), 10, 10000, "cutoff", line) : -1;
-      double q = t.size() > 3 ? ranged(num(3), 0.3, 20, "resonance", line) : 0.707;
-      if (k == "lowpass") { cur->lpF0 = f0; cur->lpF1 = f1; cur->lpQ = q; }
-      else { cur->hpF0 = f0; cur->hpF1 = f1; cur->hpQ = q; }
-    } else if (k == "duty") {
-      need(1, 2); inLayer();
-      cur->duty0 = ranged(num(1), 0.05, 0.95, "duty", line);
-      cur->duty1 = t.size() > 2 ? ranged(num(2), 0.05, 0.95, "duty", line) : -1;
-    } else if (k == "drive") {
-      need(1, 1); inLayer();
-      cur->drive = ranged(num(1), 0, 50, "drive", line);
-    } else if (k == "gate") {
-      need(1, 1); inLayer();
-      cur->gateFrac = ranged(num(1), 0.05, 1, "gate", line);
-    } else if (k == "notes") {
-      // notes STEP tok tok ...   tok = PITCH[:STEPS] | PITCH>PITCH[:STEPS] | -[:STEPS]
-      // Several 'notes' lines in one layer continue one after the other.
-      inLayer();
-      if (t.size() < 3) throw RecipeError("line " + std::to_string(line) + ": notes STEP NOTE...");
-      double step = ranged(num(1), 0.005, 5, "step", line);
-      double pos = cur->notesEnd;
-      for (size_t i = 2; i < t.size(); ++i) {
-        std::string tok = t[i];
-        double steps = 1;
-        auto colon = tok.find(':');
-        if (colon != std::string::npos) {
-          steps = ranged(parseNumber(tok.substr(colon + 1), line), 0.125, 64, "steps", line);
-          tok.erase(colon);
-        }
-        Note n;
-        n.start = pos;
-        n.gate = step * steps * cur->gateFrac;
-        if (tok != "-") {
-          auto gt = tok.find('>');
-          n.freq = parsePitch(tok.substr(0, gt), line);
-          n.freqEnd = gt == std::string::npos ? n.freq : parsePitch(tok.substr(gt + 1), line);
-        }
-        if (static_cast<int>(cur->notes.size()) >= kMaxNotes)
-          throw RecipeError("line " + std::to_string(line) + ": too many notes");
-        cur->notes.push_back(n);
-        pos += step * steps;
-        if (pos > kMaxSeconds) throw RecipeError("line " + std::to_string(line) + ": notes run too long");
-      }
-      cur->notesEnd = pos;
-    } else {
-      throw RecipeError("line " + std::to_string(line) + ": unknown word '" + k + "'");
+    } else if (!readFileWord(rc, l) && !readLayerWord(cur, l)) {
+      throw l.error("unknown word '" + k + "'");
     }
   }
   if (cur) throw RecipeError("the last layer has no 'end'");
