@@ -29,13 +29,8 @@ fail() {
     FAILED=1
 }
 
-STAGE="$WORK/stage"
-if ! DESTDIR="$STAGE" cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1; then
-    cat "$WORK/install.log"
-    echo "FAIL: the install failed"
-    exit 1
-fi
-ROOT="$STAGE$PREFIX"
+. "$(dirname "$0")/stage.sh"
+stage_install "$BUILD" "$WORK" "$PREFIX"
 
 # Exactly the listed files, nothing outside the prefix.
 grep -v '^#' "$LIST" | LC_ALL=C sort >"$WORK/expected"

@@ -20,10 +20,8 @@ require_window_tools
 WORK=$(mktemp -d /tmp/kavrin-score.XXXXXX)
 LOG_DIR=$WORK
 
-STAGE="$WORK/stage"
-DESTDIR="$STAGE" cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 || fail "the install failed"
-LAUNCHER="$STAGE$PREFIX/games/kavrin"
-DATA="$STAGE$PREFIX/share/games/kavrin"
+. "$(dirname "$0")/stage.sh"
+stage_install "$BUILD" "$WORK" "$PREFIX"
 cp "$DATA/scr" "$WORK/installed-scr"
 
 HOME_DIR="$WORK/home"

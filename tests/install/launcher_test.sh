@@ -39,14 +39,9 @@ fail() {
     FAILED=1
 }
 
-STAGE="$WORK/stage"
-if ! DESTDIR="$STAGE" cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1; then
-    cat "$WORK/install.log"
-    echo "FAIL: the install failed"
-    exit 1
-fi
-LAUNCHER="$STAGE$PREFIX/games/kavrin"
-DATA=$(cd -P "$STAGE$PREFIX/share/games/kavrin" && pwd)
+. "$(dirname "$0")/stage.sh"
+stage_install "$BUILD" "$WORK" "$PREFIX"
+DATA=$(cd -P "$DATA" && pwd)
 
 snapshot() { (cd "$STAGE" && find . -printf '%p %y %s %m %T@\n' | LC_ALL=C sort); }
 snapshot >"$WORK/before"
