@@ -31,6 +31,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "sim/route_line.h"
 #include "platform/fake_platform.h"
 #include "platform/game_random.h"
 #include "core/frame_clock.h"
@@ -108,23 +109,16 @@ Route readRoute(const std::string& path)
     int lineNumber = 0;
     while (std::getline(in, line)) {
         lineNumber++;
-        size_t start = line.find_first_not_of(" \t\r");
-        if (start == std::string::npos || line[start] == '#') continue;
-        std::istringstream words(line);
-        std::string frameWord, buttonWord, rest;
-        words >> frameWord >> buttonWord;
-        bool ok = !frameWord.empty() && buttonWord.size() >= 2 && !(words >> rest) &&
-                  (buttonWord[0] == '+' || buttonWord[0] == '-') &&
-                  frameWord.find_first_not_of("0123456789") == std::string::npos &&
-                  buttonWord.find_first_not_of("0123456789", 1) == std::string::npos && frameWord.size() <= 9 &&
-                  buttonWord.size() <= 4;
-        long frame = ok ? atol(frameWord.c_str()) : 0;
-        if (!ok || frame < 1) {
+        long frame;
+        bool press;
+        int button;
+        int got = readRouteLine(line, frame, press, button);
+        if (got == 0) continue;
+        if (got < 0) {
             route.error = path + " line " + std::to_string(lineNumber) + " is not \"FRAME +B\" or \"FRAME -B\"";
             return route;
         }
-        Input input{frame, buttonWord[0] == '+' ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP, atoi(buttonWord.c_str() + 1),
-                    (int)route.inputs.size()};
+        Input input{frame, press ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP, button, (int)route.inputs.size()};
         route.inputs.push_back(input);
         route.lastFrame = std::max(route.lastFrame, frame);
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 #include <unistd.h>
+#include "sim/route_line.h"
 #include "platform/fake_platform.h"
 #include "core/world.h"
 #include "shell/resets.h"
@@ -89,24 +90,17 @@ static std::map<long, std::vector<ScriptEvent>> readScript(const char* path)
                         (int)SCRIPT_LINE_LIMIT);
             exit(2);
         }
-        size_t start = line.find_first_not_of(" \t\r");
-        if (start == std::string::npos || line[start] == '#') continue;
-        std::istringstream words(line);
-        std::string frameWord, buttonWord, rest;
-        words >> frameWord >> buttonWord;
-        bool ok = !frameWord.empty() && buttonWord.size() >= 2 && !(words >> rest) &&
-                  (buttonWord[0] == '+' || buttonWord[0] == '-') &&
-                  frameWord.find_first_not_of("0123456789") == std::string::npos &&
-                  buttonWord.find_first_not_of("0123456789", 1) == std::string::npos &&
-                  frameWord.size() <= 9 && buttonWord.size() <= 4;
-        long frame = ok ? atol(frameWord.c_str()) : 0;
-        if (!ok || frame < 1) {
+        long frame;
+        bool press;
+        int button;
+        int read = readRouteLine(line, frame, press, button);
+        if (read == 0) continue;
+        if (read < 0) {
             fprintf(stderr, "kavrin-sim: %s line %d is not \"FRAME +B\" or \"FRAME -B\": %s\n", path, lineNumber,
                     line.c_str());
             exit(2);
         }
-        int button = atoi(buttonWord.c_str() + 1);
-        script[frame].push_back({buttonWord[0] == '+' ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP, button});
+        script[frame].push_back({press ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP, button});
     }
     fclose(in);
     return script;
