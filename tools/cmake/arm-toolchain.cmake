@@ -7,15 +7,12 @@
 # The SDL, SDL_mixer and GoogleTest packages of the architecture are
 # unpacked into a sysroot (scripts/test-arm and scripts/test-armel do it)
 # rather than installed, because their -dev packages cannot sit beside the
-# amd64 ones the host build needs. The C++ library and libc headers come
-# from the cross compiler itself.
+# amd64 ones the host build needs. The C++ library comes from the cross
+# compiler itself.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(CMAKE_LIBRARY_ARCHITECTURE ${KAVRIN_ARM_TRIPLET})
 set(CMAKE_CXX_COMPILER ${KAVRIN_ARM_TRIPLET}-g++)
-if(KAVRIN_ARM_CXX_FLAGS)
-  set(CMAKE_CXX_FLAGS_INIT "${KAVRIN_ARM_CXX_FLAGS}")
-endif()
 
 # Read from the environment so the try-compile projects see the same place.
 if(DEFINED ENV{KAVRIN_ARM_SYSROOT})
@@ -26,6 +23,15 @@ endif()
 set(ENV{KAVRIN_ARM_SYSROOT} "${KAVRIN_ARM_SYSROOT}")
 
 set(CMAKE_SYSROOT "${KAVRIN_ARM_SYSROOT}")
+
+# The C library's headers come from the sysroot, all of them: GoogleTest's
+# and SDL's include folder is the sysroot's /usr/include, which holds the C
+# library's top headers, while their bits/ would otherwise come from the
+# cross compiler's own copy of the C library, another release that need not
+# agree (pthread_cond_t did not). Both folders, for every target.
+set(KAVRIN_ARM_LIBC_HEADERS "-isystem ${KAVRIN_ARM_SYSROOT}/usr/include -isystem ${KAVRIN_ARM_SYSROOT}/usr/include/${KAVRIN_ARM_TRIPLET}")
+set(CMAKE_CXX_FLAGS_INIT "${KAVRIN_ARM_CXX_FLAGS} ${KAVRIN_ARM_LIBC_HEADERS}")
+set(CMAKE_C_FLAGS_INIT "${KAVRIN_ARM_LIBC_HEADERS}")
 set(CMAKE_FIND_ROOT_PATH "${KAVRIN_ARM_SYSROOT}")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
