@@ -18,21 +18,7 @@ require_window_tools
 for tool in xprop xwininfo; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-if [ ! -x "$GAME_FOLDER/kavrin" ]; then
-    echo "FAIL: no game at $GAME_FOLDER/kavrin"
-    exit 1
-fi
-
-LOG_DIR=$(mktemp -d /tmp/kavrin-e2e.XXXXXX)
-start_x
-
-(
-    cd "$GAME_FOLDER" || exit 1
-    exec env SDL_AUDIODRIVER=dummy SDL12COMPAT_SCALE_METHOD=nearest ./kavrin
-) >"$LOG_DIR/game.log" 2>&1 &
-GAME_PID=$!
-
-wait_for_game_window
+start_game_in_window
 
 # _NET_WM_ICON holds width, height, then the pixels as ARGB numbers: a
 # 32 x 32 icon with see-through corners and some opaque pixels of the hero.

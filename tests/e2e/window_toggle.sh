@@ -16,21 +16,7 @@ EXIT_TIMEOUT=20
 
 . "$(dirname "$0")/xwindow.sh"
 require_window_tools
-if [ ! -x "$GAME_FOLDER/kavrin" ]; then
-    echo "FAIL: no game at $GAME_FOLDER/kavrin"
-    exit 1
-fi
-
-LOG_DIR=$(mktemp -d /tmp/kavrin-e2e.XXXXXX)
-start_x
-
-(
-    cd "$GAME_FOLDER" || exit 1
-    exec env SDL_AUDIODRIVER=dummy SDL12COMPAT_SCALE_METHOD=nearest ./kavrin
-) >"$LOG_DIR/game.log" 2>&1 &
-GAME_PID=$!
-
-wait_for_game_window
+start_game_in_window
 
 # The window is looked up again at every poll: SDL may replace it while it
 # changes mode, and a busy machine can show the first one for a moment only.

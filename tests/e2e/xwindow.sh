@@ -80,6 +80,25 @@ start_x() {
         poll 10 wm_running || fail "openbox did not start"
     fi
 }
+# The first steps of a check of the game in a window: the game's program in
+# GAME_FOLDER, a log folder, the X server with its window manager, and the
+# game started there (GAME_PID, its log in LOG_DIR/game.log) with its
+# window shown.
+start_game_in_window() {
+    if [ ! -x "$GAME_FOLDER/kavrin" ]; then
+        echo "FAIL: no game at $GAME_FOLDER/kavrin"
+        exit 1
+    fi
+    LOG_DIR=$(mktemp -d /tmp/kavrin-e2e.XXXXXX)
+    start_x
+    (
+        cd "$GAME_FOLDER" || exit 1
+        exec env SDL_AUDIODRIVER=dummy SDL12COMPAT_SCALE_METHOD=nearest ./kavrin
+    ) >"$LOG_DIR/game.log" 2>&1 &
+    GAME_PID=$!
+    wait_for_game_window
+}
+
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 
 # Waits for the game's window, focuses it, and waits for its own picture:
