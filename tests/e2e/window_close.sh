@@ -22,9 +22,17 @@ start_game_in_window
 
 # _NET_WM_ICON holds width, height, then the pixels as ARGB numbers: a
 # 32 x 32 icon with see-through corners and some opaque pixels of the hero.
-icon=$(xprop -id "$WINDOW" -notype 32c _NET_WM_ICON 2>/dev/null | sed 's/^[^=]*= //; s/,//g')
-read -r -a words <<<"$icon"
-[ "${words[0]:-}" = 32 ] && [ "${words[1]:-}" = 32 ] || fail "the window has no 32 x 32 icon: ${icon:0:60}"
+# The window is looked up again at every try: SDL may replace the first one
+# while it sets the mode, and a slower build still shows that one here.
+icon_set() {
+    window_found || return 1
+    WINDOW=$(cat "$LOG_DIR/window")
+    icon=$(xprop -id "$WINDOW" -notype 32c _NET_WM_ICON 2>/dev/null | sed 's/^[^=]*= //; s/,//g')
+    read -r -a words <<<"$icon"
+    [ "${words[0]:-}" = 32 ] && [ "${words[1]:-}" = 32 ]
+}
+icon=""
+poll 10 icon_set || fail "the window has no 32 x 32 icon: ${icon:0:60}"
 [ "${words[2]:-}" = 0 ] || fail "the icon's corner is not see-through: ${words[2]:-none}"
 opaque=0
 for word in "${words[@]:2}"; do
