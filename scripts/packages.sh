@@ -23,6 +23,8 @@ GAME_PACKAGES=(g++ cmake make pkg-config libsdl1.2-compat-dev libsdl1.2-compat-s
 # What the tests need on top: GoogleTest, sox to measure captured sound, and
 # a virtual X display with a window manager for the tests of the real window.
 TEST_PACKAGES=(libgtest-dev sox xvfb openbox x11-utils xdotool imagemagick valgrind)
+# clang-format checks that the code keeps the tree's layout (scripts/format).
+TEST_PACKAGES+=(clang-format)
 # What the fuzz targets need: clang, and its runtime libraries with libFuzzer
 # and the sanitizers.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -26,14 +26,18 @@ static const int HOOK_X[4] = {13, 73, 173, 273};
 
 // The structure next to the friends, before (A) and after (B) the machine
 // is switched off; numbers are tile images.
+// clang-format off
 static const Placed SCENE_A[] = {
     {83, 64, 160}, {84, 64, 144}, {85, 64, 128}, {87, 128, 160},
     {86, 160, 160}, {86, 160, 144}, {86, 160, 128}, {86, 160, 112}, {87, 160, 96},
 };
+// clang-format on
+// clang-format off
 static const Placed SCENE_B[] = {
     {70, 64, 160}, {71, 64, 144}, {72, 64, 128}, {63, 128, 160},
     {61, 160, 160}, {61, 160, 144}, {61, 160, 128}, {61, 160, 112}, {62, 160, 96},
 };
+// clang-format on
 
 static void drawGround(int tile)
 {

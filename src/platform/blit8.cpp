@@ -169,6 +169,7 @@ extern "C" void blit8WordRows(uint8_t* d, const uint8_t* pairs, int rows, int wo
 #endif
 // Its own section, so that a Thumb caller's branch to it is the linker's to
 // make (with the switch of mode), never resolved within the section.
+// clang-format off
 __asm__(
     ".pushsection .text.blit8WordRows,\"ax\",%progbits\n"
     ".arm\n"
@@ -272,6 +273,7 @@ __asm__(
     ".size blit8WordRows, .-blit8WordRows\n"
     ".popsection\n"
     BLIT8_BACK_TO_COMPILERS_MODE);
+// clang-format on
 
 inline void wordRows(uint8_t* d, const uint8_t* pairs, int rows, int words, int pitch, int stride)
 {
@@ -374,6 +376,7 @@ const size_t MASK_OFFSET = 4;
 // costs about four times as much.
 //   blit8FillBlocks(target, word, blocks of 128 bytes)
 extern "C" void blit8FillBlocks(uint8_t* d, uint32_t word, size_t blocks);
+// clang-format off
 __asm__(
     ".pushsection .text.blit8FillBlocks,\"ax\",%progbits\n"
     ".arm\n"
@@ -402,6 +405,7 @@ __asm__(
     ".size blit8FillBlocks, .-blit8FillBlocks\n"
     ".popsection\n"
     BLIT8_BACK_TO_COMPILERS_MODE);
+// clang-format on
 
 void fillBytes(uint8_t* d, size_t n, uint8_t colour)
 {

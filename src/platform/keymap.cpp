@@ -6,6 +6,7 @@
 #include <cstring>
 #include "platform/platform.h"
 
+// clang-format off
 static const KeyBinding DEFAULT_KEYS[] = {
     {SDLK_UP, BUTTON_UP},         {SDLK_LEFT, BUTTON_LEFT},    {SDLK_DOWN, BUTTON_DOWN},  {SDLK_RIGHT, BUTTON_RIGHT},
     {SDLK_RETURN, BUTTON_START},   {SDLK_KP_ENTER, BUTTON_START},
@@ -16,6 +17,7 @@ static const KeyBinding DEFAULT_KEYS[] = {
     {SDLK_ESCAPE, BUTTON_GIVE_UP},
     {SDLK_p, BUTTON_PAUSE},       {SDLK_PAUSE, BUTTON_PAUSE},
 };
+// clang-format on
 enum { DEFAULT_KEY_COUNT = sizeof DEFAULT_KEYS / sizeof DEFAULT_KEYS[0] };
 
 static KeyBinding keyTable[MAX_KEY_BINDINGS];

@@ -17,12 +17,14 @@ static SDL_Surface* loadNumbered(int n)
 struct NamedImage { int slot; const char* file; };
 
 // The named images, in the order they are loaded.
+// clang-format off
 static const NamedImage NAMED_IMAGES[] = {
     {170, "menu1.bmp"}, {171, "menu2.bmp"}, {172, "menu3.bmp"}, {173, "menu4.bmp"},
     {174, "back.bmp"}, {175, "instructions.bmp"}, {176, "about.bmp"},
     {177, "gameover.bmp"}, {178, "levelfinished.bmp"}, {179, "logo.bmp"},
     {99, "dorvane.bmp"}, {98, "98.bmp"},
 };
+// clang-format on
 
 void loadImages()
 {

@@ -1,6 +1,7 @@
 #include "sound/sound.h"
 #include "platform/platform.h"
 
+// clang-format off
 static const char* const SOUND_FILES[SOUND_CHUNKS + 1] = {
     "",
     "sprung.wav", "punch.wav", "punch2.wav", "andecke.wav", "kanone.wav", "coins.wav",
@@ -8,6 +9,7 @@ static const char* const SOUND_FILES[SOUND_CHUNKS + 1] = {
     "gamefinish.wav", "boing.wav", "highscore.wav", "kran.wav", "button.wav", "boing.wav",
     "boss_tot.wav",
 };
+// clang-format on
 
 static const char* const MUSIC_FILES[MUSIC_TRACKS + 1] = {
     "", "musik1.mid", "musik2.mid", "musik3.mid", "musik4.mid", "musik5.mid", "musik6.mid", "musik7.mid",

@@ -90,10 +90,12 @@ TEST_F(Font, AdvancesAreTheGapWidthsAndSpaceIsTheFirst)
     // Gaps: "!" 3 wide (1..3), '"' 4 wide (7..10), '#' 1 wide (13).
     BitmapFont* f = make(fontImage(40, 6, {{0, 1}, {4, 3}, {11, 2}, {14, 5}}));
     struct Case { const char* text; int width; };
+    // clang-format off
     const Case cases[] = {
         {"!", 3}, {"\"", 4}, {"#", 1}, {" ", 3}, {"\n", 3}, {"\t", 3}, {"\x1f", 3},
         {"!\"#", 8}, {"! !", 9}, {"", 0},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(TextWidth(f, c.text), c.width) << (int)c.text[0];
     EXPECT_EQ(TextWidth(f, nullptr), 0);
 }
@@ -106,12 +108,14 @@ TEST_F(Font, NullImageGivesNoFont) { EXPECT_EQ(CreateFont(nullptr), nullptr); }
 TEST_F(Font, GlyphLandsWithItsFirstColumnAtThePen)
 {
     struct Case { int runWidth, pen, firstColumnAt; };
+    // clang-format off
     const Case cases[] = {
         {1, 20, 20}, {2, 20, 20}, {3, 20, 20}, {4, 20, 20}, {5, 20, 20},
         {3, 10, 10}, {4, 10, 10},
         // Too near the left edge: the destination is truncated toward zero.
         {3, 1, 2},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "run " << c.runWidth << " pen " << c.pen);
         SDL_FillRect(screen, nullptr, SCREEN_BACK);

@@ -36,6 +36,7 @@ struct MenuCase {
 
 TEST_F(Menu, EntriesWrapBothWaysAndEveryPressPays)
 {
+    // clang-format off
     const MenuCase cases[] = {
         {"start at once", {BUTTON_START}, MENU_CHOICE_START, 2},
         {"previous from start is quit", {BUTTON_UP, BUTTON_START}, MENU_CHOICE_QUIT, 3},
@@ -44,6 +45,7 @@ TEST_F(Menu, EntriesWrapBothWaysAndEveryPressPays)
         {"quit adds 2", {BUTTON_DOWN, BUTTON_DOWN, BUTTON_DOWN, BUTTON_START}, MENU_CHOICE_QUIT, 5},
         {"leave and other buttons do nothing", {BUTTON_L, BUTTON_R, BUTTON_LEFT, BUTTON_START}, MENU_CHOICE_START, 2},
     };
+    // clang-format on
     for (const MenuCase& c : cases) {
         SCOPED_TRACE(c.name);
         fakeReset();

@@ -87,6 +87,7 @@ TEST_F(Enemies, ContactOutcomesByTypeSideAndGear)
     enum { ABOVE, RIGHT, LEFT, HEAD };
     enum { NOTHING = 0, KILL200 = -200, KILL100 = -100 };   // else: the side hurt
     struct Case { int type, gear, where, outcome; };
+    // clang-format off
     const Case cases[] = {
         {150, 0, ABOVE, KILL200}, {150, 0, RIGHT, 2}, {150, 2, RIGHT, KILL100}, {150, 2, LEFT, KILL100},
         {152, 0, ABOVE, 4}, {152, 1, ABOVE, KILL200}, {152, 0, LEFT, KILL100},
@@ -98,6 +99,7 @@ TEST_F(Enemies, ContactOutcomesByTypeSideAndGear)
         {151, 0, ABOVE, NOTHING}, {151, 0, RIGHT, NOTHING}, {151, 0, HEAD, 3},
         {150, 0, HEAD, 3}, {162, 2, HEAD, 3},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SetUp();
         gs->gear = c.gear;
@@ -241,10 +243,12 @@ TEST_F(Enemies, LeftMoreThan500PixelsBehindAWalkerIsForgottenTheHeavyOneNever)
 {
     standAt(1000, 11);   // the hero's x is 1000
     struct Case { int type, xAfterStep; bool kept; };
+    // clang-format off
     const Case cases[] = {
         {150, 500, true}, {150, 499, false}, {156, 499, false}, {158, 1400, true},
         {162, 499, true}, {162, 20, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SetUp();
         standAt(1000, 11);
@@ -316,10 +320,12 @@ TEST_F(Enemies, ACannonLeftExactlyTwentyColumnsBehindIsForgotten)
 {
     standAt(1000, 11);   // heroCol (856 + 143) / 16 = 62
     struct Case { int lastDir, column; bool kept; };
+    // clang-format off
     const Case cases[] = {
         {2, 42, false}, {2, 43, true}, {2, 41, true}, {2, 82, true},
         {1, 82, false}, {1, 81, true}, {1, 42, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SetUp();
         standAt(1000, 11);
@@ -336,9 +342,11 @@ TEST_F(Enemies, AProjectileVanishesMoreThan479PixelsBeyondTheHero)
 {
     ProjectileTable& shots = world->projectiles;   // the hero's x is 200
     struct Case { int direction, x, y; };
+    // clang-format off
     const Case lastKept[] = {
         {2, 200 + 479, 0}, {1, 200 - 479, 0}, {3, 100, -19}, {4, 100, 219},
     };
+    // clang-format on
     for (const Case& c : lastKept) {
         SetUp();
         shots.active[0] = 1;

@@ -225,6 +225,7 @@ TEST_F(Blocks, NotWhileTheLevelIsYoungNorInTheAir)
 TEST_F(Platforms, CarryTheHeroAlongExceptInTheFrameAPlatformTurnsAtItsStart)
 {
     struct Case { int motion, xFromStart, canLeft, canRight, moved; const char* why; };
+    // clang-format off
     const Case cases[] = {
         {2, 5, 1, 1, 1, "moving right"},
         {2, 0, 1, 1, 0, "just turned at its start"},
@@ -233,6 +234,7 @@ TEST_F(Platforms, CarryTheHeroAlongExceptInTheFrameAPlatformTurnsAtItsStart)
         {2, 5, 1, 0, 0, "a wall at his right"},
         {1, 5, 0, 1, 0, "a wall at his left"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SetUp();
         standAt(200, 11);

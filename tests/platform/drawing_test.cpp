@@ -33,12 +33,14 @@ TEST(SdlDrawing, WholeImageBlitDrawsWhatSdlDraws)
 {
     SDL_Surface* image = surface(16, 26);
     struct Case { int x, y; };
+    // clang-format off
     const Case cases[] = {
         {0, 0}, {100, 50}, {-1, 0}, {-15, 3}, {-16, 3}, {-40, 3}, {310, 180}, {304, 174}, {319, 199},
         {320, 10}, {10, 200}, {5, -25}, {5, -26}, {-15, -25},
         // Positions are SDL's 16-bit numbers: 65536 + 100 lands at 100.
         {65536 + 100, 40}, {40, -65536 + 30},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SDL_Surface* mine = surface(320, 200);
         SDL_Surface* sdl = surface(320, 200);

@@ -84,6 +84,7 @@ using Seq = std::vector<std::string>;
 TEST(PadMapping, EachButtonGivesItsConsoleNumber)
 {
     struct Case { int pad, console; const char* name; };
+    // clang-format off
     const Case cases[] = {
         {0, 15, "south: bottom armour"}, {1, 13, "east: right armour"},
         {2, 12, "west: left armour"},    {3, 14, "north: top armour"},
@@ -93,6 +94,7 @@ TEST(PadMapping, EachButtonGivesItsConsoleNumber)
         {11, 0, "d-pad up"},             {12, 4, "d-pad down"},
         {13, 2, "d-pad left"},           {14, 6, "d-pad right"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Mapper map;
@@ -168,6 +170,7 @@ TEST(PadMapping, TriggerPulledAndLetGoPressesAndReleasesOnce)
 TEST(PadMapping, ButtonHeldFromTwoPlacesReleasesOnce)
 {
     struct Case { const char* name; std::vector<SDL_Event> events; Seq expected; };
+    // clang-format off
     const Case cases[] = {
         {"d-pad then stick, d-pad let go first",
          {padButton(13, true), padAxis(0, -30000), padButton(13, false), padAxis(0, 0)}, {"+2", "-2"}},
@@ -185,6 +188,7 @@ TEST(PadMapping, ButtonHeldFromTwoPlacesReleasesOnce)
          {padButton(14, false), padAxis(0, 0), key(SDLK_RIGHT, false), padButton(14, true), padButton(14, false)},
          {"+6", "-6"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Mapper map;

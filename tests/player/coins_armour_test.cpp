@@ -95,6 +95,7 @@ TEST_F(Coins, TwentiethCoinBuysAPieceAndTheSecondCoinWaits)
 TEST_F(Coins, BuyArmourTakesTheFirstFreeSide)
 {
     struct Case { int before[4]; int after[4]; int coinsAfter; };
+    // clang-format off
     const Case cases[] = {
         {{2, 2, 1, 1}, {2, 2, 2, 1}, 0},
         {{0, 2, 1, 1}, {1, 2, 1, 1}, 0},
@@ -104,6 +105,7 @@ TEST_F(Coins, BuyArmourTakesTheFirstFreeSide)
         {{1, 2, 2, 2}, {2, 2, 2, 2}, 0},
         {{2, 2, 2, 2}, {2, 2, 2, 2}, 20},
     };
+    // clang-format on
     for (const Case& c : cases) {
         setArmour(c.before[0], c.before[1], c.before[2], c.before[3]);
         gs->coins = 20;

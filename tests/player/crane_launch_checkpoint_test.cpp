@@ -91,10 +91,12 @@ TEST_F(Hero, LaunchPadNeedsBothEdgesOnThePad)
     put(11, 12, 30);   // x 192..207
     put(11, 13, 31);   // x 208..223
     struct Case { int heroX, canDown, craneState, expected; };
+    // clang-format off
     const Case cases[] = {
         {192, 0, 0, 0}, {193, 0, 0, 1}, {207, 0, 0, 1}, {208, 0, 0, 0},
         {200, 1, 0, 0}, {200, 0, 1, 0}, {200, 0, 2, 0}, {200, 0, 3, 0}, {200, 0, 4, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         gs->scrollX = c.heroX - 144;
         gs->canDown = c.canDown;

@@ -391,10 +391,12 @@ TEST_F(Movement, RunningAtFullSpeedKeepsGoingThroughAJump)
 TEST_F(Movement, ClimbingStandsStillWhileTheHookLiftsTheHero)
 {
     struct Case { int craneState, up, down, dy; };
+    // clang-format off
     const Case cases[] = {
         {CRANE_IDLE, 1, 0, -1}, {CRANE_IDLE, 0, 1, 1}, {CRANE_DOWN, 1, 0, -1}, {CRANE_LOWER, 0, 1, 1},
         {CRANE_LIFT, 1, 0, 0}, {CRANE_LIFT, 0, 1, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         gs->heroY = 100;
         gs->climbing = 1;

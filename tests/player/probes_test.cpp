@@ -40,6 +40,7 @@ struct Probes : GameFixture {
 
 TEST_F(Probes, Right)
 {
+    // clang-format off
     check({
               {"free at the level's right end scroll 6080", 6080, 150, {}, 0},
               {"free one pixel before the end", 6079, 150, {}, 1},
@@ -56,11 +57,13 @@ TEST_F(Probes, Right)
               {"crane button blocks", 56, 150, {{10, 13, 25}}, 0},
               {"cannon blocks", 56, 150, {{9, 13, 40}}, 0},
           },
+    // clang-format on
           probeRight);
 }
 
 TEST_F(Probes, Left)
 {
+    // clang-format off
     check({
               {"wall in the column of x offset 1", 63, 150, {{10, 13, 1}}, 0},
               {"wall only under x offset 0: not sampled", 63, 150, {{10, 12, 1}}, 1},
@@ -71,11 +74,13 @@ TEST_F(Probes, Left)
               {"one-way tile", 56, 150, {{10, 12, 8}}, 1},
               {"no edge rule on the left", -140, 150, {}, 1},
           },
+    // clang-format on
           probeLeft);
 }
 
 TEST_F(Probes, Up)
 {
+    // clang-format off
     check({
               {"row (heroY - 1) / 16 at x offset 2", 56, 150, {{9, 12, 1}}, 0},
               {"row (heroY - 1) / 16 at x offset 13", 56, 150, {{9, 13, 1}}, 0},
@@ -91,11 +96,13 @@ TEST_F(Probes, Up)
               {"hook lowering him: free", 56, 100, {}, 1, 3, -90},
               {"hook going up: free", 56, 100, {}, 1, 4, -90},
           },
+    // clang-format on
           probeUp);
 }
 
 TEST_F(Probes, Down)
 {
+    // clang-format off
     check({
               {"empty below", 56, 150, {}, 1},
               {"solid under the right foot", 56, 150, {{11, 13, 1}}, 0},
@@ -116,11 +123,13 @@ TEST_F(Probes, Down)
               {"every y from -15 to 15 is row 0", 56, -41, {{0, 12, 1}}, 0},
               {"row under the feet above the map", 56, -42, {{0, 12, 1}}, 1},
           },
+    // clang-format on
           probeDown);
 }
 
 TEST_F(Probes, Ladder)
 {
+    // clang-format off
     check({
               {"ladder at x offset 2", 56, 150, {{10, 12, 23}}, 1},
               {"ladder top at x offset 13", 56, 150, {{10, 13, 24}}, 1},
@@ -135,6 +144,7 @@ TEST_F(Probes, Ladder)
               {"left column 400", 6398 - 144, 150, {}, 0},
               {"coin is no ladder", 56, 150, {{10, 12, 37}}, 0},
           },
+    // clang-format on
           probeLadder);
 }
 

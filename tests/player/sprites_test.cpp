@@ -60,6 +60,7 @@ TEST_F(Sprites, FamiliesByGearAndFacing)
 {
     enum { LEFT = 1, RIGHT = 2 };
     struct Case { int gear; Family family; int pose, image; };
+    // clang-format off
     const Case cases[] = {
         {0, STAND, RIGHT, 100}, {0, STAND, LEFT, 101}, {0, WALK1, RIGHT, 102}, {0, WALK1, LEFT, 103},
         {0, WALK2, RIGHT, 104}, {0, WALK2, LEFT, 105}, {0, WALK3, RIGHT, 106}, {0, WALK3, LEFT, 107},
@@ -73,6 +74,7 @@ TEST_F(Sprites, FamiliesByGearAndFacing)
         {2, WALK2, RIGHT, 122}, {2, WALK2, LEFT, 123}, {2, WALK3, RIGHT, 124}, {2, WALK3, LEFT, 125},
         {2, JUMP, RIGHT, 137},  {2, JUMP, LEFT, 138},
     };
+    // clang-format on
     for (const Case& c : cases) {
         gs->gear = c.gear;
         gs->pose = c.pose;
@@ -89,6 +91,7 @@ TEST_F(Sprites, FamiliesByGearAndFacing)
 TEST_F(Sprites, WalkPhasesByStepAndWalkTick)
 {
     struct Case { int step, walkTick, image; };
+    // clang-format off
     const Case cases[] = {
         {1, 1, 102}, {1, 10, 102}, {1, 11, 104}, {1, 30, 104},
         {-1, 10, 102}, {-1, 11, 104},
@@ -97,6 +100,7 @@ TEST_F(Sprites, WalkPhasesByStepAndWalkTick)
         {4, 16, 102}, {4, 20, 102}, {4, 21, 104}, {4, 25, 104}, {4, 26, 106}, {4, 30, 106},
         {-4, 16, 102}, {3, 26, 106}, {-3, 6, 104},
     };
+    // clang-format on
     gs->pose = 2;
     gs->prevScrollX = gs->scrollX - 2;
     for (const Case& c : cases) {
@@ -115,11 +119,13 @@ TEST_F(Sprites, WalkPhasesByStepAndWalkTick)
 TEST_F(Sprites, ClimbingFramesIgnorePoseButNotGear)
 {
     struct Case { int gear, climbTick, image; };
+    // clang-format off
     const Case cases[] = {
         {0, 0, 116}, {0, 19, 116}, {0, 20, 117}, {0, 39, 117},
         {1, 19, 133}, {1, 20, 134},
         {2, 19, 135}, {2, 20, 136},
     };
+    // clang-format on
     for (const Case& c : cases)
         for (int pose = 1; pose <= 4; pose++) {
             gs->gear = c.gear;

@@ -26,6 +26,7 @@ struct Input : GameFixture {
 };
 
 struct Held { int key; int button; uint8_t GameState::*flag; };
+// clang-format off
 const Held HELD[] = {
     {SDLK_UP, 0, &GameState::heldUp},
     {SDLK_LEFT, 2, &GameState::heldLeft},
@@ -36,6 +37,7 @@ const Held HELD[] = {
     {SDLK_SPACE, 11, &GameState::heldJump},
     {SDLK_x, 11, &GameState::heldJump},
 };
+// clang-format on
 
 TEST_F(Input, PressSetsAndReleaseClearsTheHeldFlag)
 {

@@ -250,12 +250,14 @@ TEST_F(PlayLoop, ExitOnlyUnderTheMiddleOfTheFeet)
     // The 9 in column 20 spans world x 320..335; the middle of the feet is
     // scrollX + 152.
     struct Case { int middle; bool exits; };
+    // clang-format off
     const Case cases[] = {
         {320, true}, {335, true}, {327, true},
         {319, false},   // the right foot is on the 9, the middle is not
         {336, false},   // the left foot is on the 9
         {500, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.middle);
         SetUp();

@@ -38,6 +38,7 @@ TEST_F(SoundEvents, EachEventOfPlayMakesItsOwnEffectHeard)
         std::function<void(SoundEvents&)> cause;
         std::map<std::string, int> heard;
     };
+    // clang-format off
     const Case cases[] = {
         {"the jump button", [](SoundEvents& t) { t.press(BUTTON_R); }, {{"sprung.wav", 1}}},
         {"the checkpoint button", [](SoundEvents& t) { t.press(BUTTON_SELECT); }, {{"boing.wav", 1}}},
@@ -59,6 +60,7 @@ TEST_F(SoundEvents, EachEventOfPlayMakesItsOwnEffectHeard)
         {"a deadly tile", [](SoundEvents& t) { t.put(10, 13, 21); }, {{"tot.wav", 1}}},
         {"the exit", [](SoundEvents& t) { t.put(11, 13, 9); }, {{"levelfinish.wav", 1}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SetUp();
         c.cause(*this);
@@ -78,6 +80,7 @@ TEST_F(SoundEvents, AJumpIntoACeilingBumps)
 
 TEST_F(SoundEvents, ALostLifeStartsTheLevelsOwnTrackAgain)
 {
+    // clang-format off
     const char* const tracks[21] = {
         "",
         "musik1.mid", "musik4.mid", "musik6.mid", "musik5.mid", "musik3.mid",   // levels 1-5
@@ -85,6 +88,7 @@ TEST_F(SoundEvents, ALostLifeStartsTheLevelsOwnTrackAgain)
         "musik1.mid", "musik4.mid", "musik2.mid", "musik4.mid", "musik3.mid",   // 11-15
         "musik1.mid", "musik5.mid", "musik2.mid", "musik7.mid", "musik3.mid",   // 16-20
     };
+    // clang-format on
     for (int level = 1; level <= 20; level++) {
         SetUp();
         gs->level = level;

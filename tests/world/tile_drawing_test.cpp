@@ -30,6 +30,7 @@ struct TileDrawing : GameFixture {
 TEST_F(TileDrawing, WindowCoversTwoColumnsLeftOfTheScreenToTwentyRight)
 {
     struct Case { int scrollX, firstColumn, lastColumn; };
+    // clang-format off
     const Case cases[] = {
         {0, 0, 20},        // columns -2 and -1 do not exist
         {23, 0, 21},       // first 1: columns -1..21
@@ -37,6 +38,7 @@ TEST_F(TileDrawing, WindowCoversTwoColumnsLeftOfTheScreenToTwentyRight)
         {6080, 378, 399},  // column 400 does not exist
         {6079, 377, 399},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scrollX);
         fill(0, 0, 12, 399, 0);

@@ -46,11 +46,13 @@ long long cpu()
 }
 
 enum Part { SDL_INIT, VIDEO_MODE, LOAD_BMP, CONVERT, OPEN_AUDIO, LOAD_MUSIC, LOAD_WAV, PLAY_MUSIC, FLIP, OTHER_SDL, PARTS };
+// clang-format off
 const char* PART_NAMES[PARTS] = {"SDL_Init", "SDL_SetVideoMode", "SDL_LoadBMP_RW (images, font)",
                                  "SDL_ConvertSurface", "Mix_OpenAudio",
                                  "Mix_LoadMUS (the title's track)", "Mix_LoadWAV_RW (18 sounds)",
                                  "Mix_PlayMusic (the title's track)", "SDL_Flip (the first picture)",
                                  "SDL_JoystickOpen, SDL_PollEvent, SDL_ShowCursor"};
+// clang-format on
 long long spent[PARTS], spentCpu[PARTS];
 long long startedAt = 0, mainAt = 0, mainCpu = 0;
 bool child = false;

@@ -125,12 +125,14 @@ bool isName(const std::string& s) {
 }
 
 void parseKey(Score& sc, const std::string& k, int line) {
+  // clang-format off
   static const std::map<std::string, int> major = {
       {"C", 0},   {"G", 1},   {"D", 2},   {"A", 3},   {"E", 4},   {"B", 5},  {"F#", 6}, {"C#", 7},
       {"F", -1},  {"Bb", -2}, {"Eb", -3}, {"Ab", -4}, {"Db", -5}, {"Gb", -6}, {"Cb", -7}};
   static const std::map<std::string, int> minor = {
       {"A", 0},   {"E", 1},   {"B", 2},   {"F#", 3},  {"C#", 4},  {"G#", 5}, {"D#", 6}, {"A#", 7},
       {"D", -1},  {"G", -2},  {"C", -3},  {"F", -4},  {"Bb", -5}, {"Eb", -6}, {"Ab", -7}};
+  // clang-format on
   bool isMinor = k.size() > 1 && k.back() == 'm';
   std::string root = isMinor ? k.substr(0, k.size() - 1) : k;
   const auto& table = isMinor ? minor : major;

@@ -31,9 +31,11 @@ std::vector<Entry> gameImages() {
     add(99, "dorvane.bmp", 2);
     for (int i = 100; i <= 146; ++i) add(i, std::to_string(i) + ".bmp", i <= 138 ? 3 : 4);
     for (int i = 150; i <= 167; ++i) add(i, std::to_string(i) + ".bmp", 5);
+    // clang-format off
     const char* screens[] = {"menu1.bmp", "menu2.bmp", "menu3.bmp", "menu4.bmp", "back.bmp",
                              "instructions.bmp", "about.bmp", "gameover.bmp", "levelfinished.bmp",
                              "logo.bmp"};
+    // clang-format on
     for (int i = 0; i < 10; ++i) add(170 + i, screens[i], 6);
     return list;
 }

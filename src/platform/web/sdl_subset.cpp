@@ -430,6 +430,7 @@ SDL_Surface* SDL_LoadBMP_RW(SDL_RWops* rw, int freesrc)
 const char* SDL_GetKeyName(SDLKey key)
 {
     struct Named { int key; const char* name; };
+    // clang-format off
     static const Named NAMES[] = {
         {8, "backspace"}, {9, "tab"}, {12, "clear"}, {13, "return"}, {19, "pause"}, {27, "escape"},
         {32, "space"}, {127, "delete"},
@@ -443,6 +444,7 @@ const char* SDL_GetKeyName(SDLKey key)
         {296, "f15"}, {300, "numlock"}, {301, "caps lock"}, {302, "scroll lock"}, {303, "right shift"},
         {304, "left shift"}, {305, "right ctrl"}, {306, "left ctrl"}, {307, "right alt"}, {308, "left alt"},
     };
+    // clang-format on
     for (const Named& n : NAMES)
         if (n.key == key) return n.name;
     // The printable keys are named by their own character.
