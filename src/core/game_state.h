@@ -43,23 +43,23 @@ struct GameState {
     int32_t hookTick;         // 0..15: how far the pressed crane button has sunk
     int32_t craneRow;         // the cell of the crane button being used
     int32_t craneCol;
-    int32_t craneState;       // CRANE_IDLE .. CRANE_RETURN (named below the record)
-    int32_t overlayX[265];    // the overlay list, from slot 1: foreground tiles that this frame's tile
-    int32_t overlayY[265];    // window met, drawn again after the hero
+    int32_t craneState;     // CRANE_IDLE .. CRANE_RETURN (named below the record)
+    int32_t overlayX[265];  // the overlay list, from slot 1: foreground tiles that this frame's tile
+    int32_t overlayY[265];  // window met, drawn again after the hero
     int32_t overlayTile[265];
     int32_t overlayCount;
-    int32_t timeLeft;         // time units left in the level: one every 50 frames
-    int32_t craneKind;        // 1 or 2: the gear of the crane button in use; 0 none
-    uint32_t backColour;      // the level's background colour, filled after every flip
-    char livesText[5];        // lives as decimal text
-    char timeText[7];         // timeLeft as decimal text
+    int32_t timeLeft;              // time units left in the level: one every 50 frames
+    int32_t craneKind;             // 1 or 2: the gear of the crane button in use; 0 none
+    uint32_t backColour;           // the level's background colour, filled after every flip
+    char livesText[5];             // lives as decimal text
+    char timeText[7];              // timeLeft as decimal text
     uint8_t takenCoins[13 * 400];  // [row * 400 + column]: 1 where a coin was taken this life
-    uint8_t checkpointSet;    // 1 once this level's checkpoint is bought
-    uint8_t armourPending;    // 1 after a first armour button: the next one names where the piece goes
+    uint8_t checkpointSet;         // 1 once this level's checkpoint is bought
+    uint8_t armourPending;         // 1 after a first armour button: the next one names where the piece goes
     uint8_t canLeft, canRight, canUp, canDown;  // this frame's probe answers: 1 the way is free
-    uint8_t hit;              // set by a deadly touch; the death step takes a life
-    uint8_t onLadder;         // the hero's box touches a ladder
-    uint8_t climbing;         // the hero holds on to a ladder
+    uint8_t hit;                                // set by a deadly touch; the death step takes a life
+    uint8_t onLadder;                           // the hero's box touches a ladder
+    uint8_t climbing;                           // the hero holds on to a ladder
     uint8_t heldJump, heldLeft, heldRight, heldUp, heldDown, heldRun;  // buttons held now
     int32_t extraLifePoints;  // points gained since the last extra life (5000 give one)
     int32_t backdropX[12];    // the moving backdrop's 11 rows, for the screens outside play: x of

@@ -3,13 +3,7 @@
 #pragma once
 
 // What the menu reader answers.
-enum MenuButton {
-    MENU_NONE = 0,
-    MENU_SELECT = 1,
-    MENU_PREVIOUS = 2,
-    MENU_NEXT = 3,
-    MENU_LEAVE = 5
-};
+enum MenuButton { MENU_NONE = 0, MENU_SELECT = 1, MENU_PREVIOUS = 2, MENU_NEXT = 3, MENU_LEAVE = 5 };
 
 // The first recognised press waiting in the queue, or MENU_NONE.
 int readMenuButton();

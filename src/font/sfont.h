@@ -10,7 +10,7 @@ struct BitmapFont {
     SDL_Surface* image;
     int32_t spans[512];
     int32_t lastColumn;
-    int32_t spanCount;   // entries of spans that the scan set
+    int32_t spanCount;  // entries of spans that the scan set
     // Every glyph is also kept as an image of its own, cut from the font
     // image with the font's key and made ready for the platform's blitter.
     // Drawing a glyph as part of the font image makes SDL test each pixel
@@ -18,8 +18,8 @@ struct BitmapFont {
     // pixels drawn are the same. A font whose image is not 8 bits with a
     // palette has no glyph images and is drawn from its image.
     uint8_t hasGlyphImages;
-    SDL_Surface* glyph[256];       // null where a glyph could not be cut: it draws nothing
-    int32_t glyphOffset[256];      // where the glyph's image starts right of its copied area
+    SDL_Surface* glyph[256];   // null where a glyph could not be cut: it draws nothing
+    int32_t glyphOffset[256];  // where the glyph's image starts right of its copied area
 };
 
 BitmapFont* CreateFont(SDL_Surface* image);

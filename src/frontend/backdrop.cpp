@@ -7,8 +7,8 @@
 #include "platform/platform.h"
 
 enum {
-    IMAGE_FIRST_PANEL = 170,   // "menu1.bmp" .. "menu4.bmp"
-    IMAGE_BACKDROP = 174,      // "back.bmp"
+    IMAGE_FIRST_PANEL = 170,  // "menu1.bmp" .. "menu4.bmp"
+    IMAGE_BACKDROP = 174,     // "back.bmp"
     BACKDROP_ROWS = 11,
     BACKDROP_COPIES = 21,
     BACKDROP_SPACING = 60,

@@ -19,7 +19,10 @@ enum {
     CLOSING_FRAMES = 401
 };
 
-struct Placed { int image; int x, y; };
+struct Placed {
+    int image;
+    int x, y;
+};
 
 static const Placed FRIENDS[4] = {{151, 20, 0}, {154, 80, 0}, {158, 180, 0}, {162, 280, 0}};
 static const int HOOK_X[4] = {13, 73, 173, 273};

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 struct HighScore {
-    char text[10];   // the word from the file, at most 9 characters, shown as it is
+    char text[10];  // the word from the file, at most 9 characters, shown as it is
     int32_t value;
 };
 

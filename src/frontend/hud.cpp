@@ -15,7 +15,9 @@ enum {
 };
 
 // A piece on each side of the icon; a second piece 4 pixels further out.
-struct ArmourSlot { int side, image, x1, y1, x2, y2; };
+struct ArmourSlot {
+    int side, image, x1, y1, x2, y2;
+};
 static const ArmourSlot ARMOUR_SLOTS[4] = {
     {SIDE_TOP, IMAGE_ARMOUR_TOP, 10, 1, 10, -3},
     {SIDE_BOTTOM, IMAGE_ARMOUR_BOTTOM, 10, 30, 10, 34},

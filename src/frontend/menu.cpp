@@ -11,9 +11,9 @@
 bool titleShown = false;
 
 enum {
-    IMAGE_MAKER_LOGO = 99,     // "dorvane.bmp"
-    IMAGE_FIRST_PANEL = 170,   // "menu1.bmp" .. "menu4.bmp"
-    IMAGE_LOGO = 179,          // "logo.bmp"
+    IMAGE_MAKER_LOGO = 99,    // "dorvane.bmp"
+    IMAGE_FIRST_PANEL = 170,  // "menu1.bmp" .. "menu4.bmp"
+    IMAGE_LOGO = 179,         // "logo.bmp"
     ENTRY_START = 0,
     ENTRY_INSTRUCTIONS = 1,
     ENTRY_ABOUT = 2,
@@ -24,7 +24,10 @@ enum {
     TITLE_END = -1036
 };
 
-struct StoryLine { int offset; const char* text; };
+struct StoryLine {
+    int offset;
+    const char* text;
+};
 
 // The trailing spaces are part of the game's own lines.
 static const StoryLine STORY[] = {
@@ -79,7 +82,7 @@ int runMenu(GameState& gs)
     // A closed window ends the program through the quit entry's answer.
     if (quitRequested) return MENU_CHOICE_QUIT;
     resetBackdrop(gs);
-    startTrack(1);   // "musik1.mid", looping
+    startTrack(1);  // "musik1.mid", looping
     if (!titleShown) {
         runTitle(gs);
         // A skipped title counts as shown, and the press that skipped it

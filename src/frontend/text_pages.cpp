@@ -19,29 +19,31 @@ enum {
 
 struct PageLayout {
     const char* file;
-    int lines;            // lines read; later ones are ignored
-    int lineChars;        // characters per bounded read
+    int lines;      // lines read; later ones are ignored
+    int lineChars;  // characters per bounded read
     int image;
     int frameX;
     int restY;
-    int startY;           // above the screen, before sliding in
-    int visible;          // lines in the window
+    int startY;   // above the screen, before sliding in
+    int visible;  // lines in the window
     int textX;
     int firstLineY;
-    bool readBeforeSlide; // the instructions read their file first, the about page after sliding in
+    bool readBeforeSlide;  // the instructions read their file first, the about page after sliding in
 };
 
 enum { PAGE_INSTRUCTIONS = 0, PAGE_ABOUT = 1 };
 
 static constexpr PageLayout PAGES[2] = {
     //  file               lines chars image  x  restY startY visible textX firstY readFirst
-    {"instructions.txt",    34,   49,  175, 10,    5,  -215,    17,   18,    13,  true},
-    {"about.txt",           23,   30,  176, 60,   30,  -160,    12,   68,    38,  false},
+    {"instructions.txt", 34, 49, 175, 10, 5, -215, 17, 18, 13, true},
+    {"about.txt", 23, 30, 176, 60, 30, -160, 12, 68, 38, false},
 };
 
 // The line slots are shared by both pages and must hold either.
-static_assert(PAGES[PAGE_INSTRUCTIONS].lines <= MAX_PAGE_LINES && PAGES[PAGE_ABOUT].lines <= MAX_PAGE_LINES, "page lines");
-static_assert(PAGES[PAGE_INSTRUCTIONS].lineChars < MAX_LINE_SLOT && PAGES[PAGE_ABOUT].lineChars < MAX_LINE_SLOT, "line slot");
+static_assert(PAGES[PAGE_INSTRUCTIONS].lines <= MAX_PAGE_LINES && PAGES[PAGE_ABOUT].lines <= MAX_PAGE_LINES,
+              "page lines");
+static_assert(PAGES[PAGE_INSTRUCTIONS].lineChars < MAX_LINE_SLOT && PAGES[PAGE_ABOUT].lineChars < MAX_LINE_SLOT,
+              "line slot");
 
 struct PageText {
     char lines[MAX_PAGE_LINES][MAX_LINE_SLOT];

@@ -22,8 +22,7 @@ void bossStep(World& world, int e)
     turnAtWalls(gs, table, e);
     table.x[e] += table.direction[e] == 1 ? -1 : 1;
     if (enemyCanFall(gs, table, e) == 1) table.y[e] += 2;
-    if (abs(gs.scrollX - table.x[e] + 152) <= 39 && gs.hurtTimer == 0)
-        resolveContact(world, e);
+    if (abs(gs.scrollX - table.x[e] + 152) <= 39 && gs.hurtTimer == 0) resolveContact(world, e);
     if (table.bossHurt > 0) table.bossHurt -= 1;
 }
 

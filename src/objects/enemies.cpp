@@ -14,13 +14,13 @@ enum { ENEMY_SLOTS = 25 };
 enum ContactClass { CONTACT_RIGHT = 1, CONTACT_LEFT = 2, CONTACT_ABOVE = 3, CONTACT_HEAD = 4, CONTACT_NONE = 99 };
 
 enum {
-    ENEMY_BLOB = 150,        // stomp; side only with gear 2
-    ENEMY_HELMET = 152,      // side; stomp only with gear 1
-    ENEMY_BEETLE = 154,      // stomp with gear 1, side with gear 2
-    ENEMY_HEDGEHOG = 156,    // stomp only
-    ENEMY_SPIKETOP = 158,    // side only
-    ENEMY_FIRE = 160,        // never
-    ENEMY_GOLEM = 162,       // both ways; heavy
+    ENEMY_BLOB = 150,      // stomp; side only with gear 2
+    ENEMY_HELMET = 152,    // side; stomp only with gear 1
+    ENEMY_BEETLE = 154,    // stomp with gear 1, side with gear 2
+    ENEMY_HEDGEHOG = 156,  // stomp only
+    ENEMY_SPIKETOP = 158,  // side only
+    ENEMY_FIRE = 160,      // never
+    ENEMY_GOLEM = 162,     // both ways; heavy
     ENEMY_BOSS = 165
 };
 
@@ -62,10 +62,7 @@ void spawnEnemiesAhead(GameState& gs, EnemyTable& table)
     }
 }
 
-static int solidFor(const GameState& gs, int row, int column)
-{
-    return isEnemySolid(mapCell(gs.level, row, column));
-}
+static int solidFor(const GameState& gs, int row, int column) { return isEnemySolid(mapCell(gs.level, row, column)); }
 
 int enemyCanGoLeft(const GameState& gs, const EnemyTable& table, int e)
 {
@@ -153,28 +150,24 @@ void resolveContact(World& world, int e)
         if (t == ENEMY_BLOB || t == ENEMY_HEDGEHOG || t == ENEMY_GOLEM ||
             ((t == ENEMY_HELMET || t == ENEMY_BEETLE) && gs.gear == 1)) {
             kill(gs, table, e, 200, SOUND_STOMP);
-            gs.jumpTick += 5;   // the hero bounces off
+            gs.jumpTick += 5;  // the hero bounces off
         } else if (t == ENEMY_BOSS) {
             hitBoss(world, e);
         } else if (t == ENEMY_HELMET || t == ENEMY_BEETLE || t == ENEMY_SPIKETOP || t == ENEMY_FIRE) {
             hurtHero(gs, SIDE_BOTTOM);
         }
         break;
-    case CONTACT_HEAD:
-        hurtHero(gs, SIDE_TOP);
-        break;
+    case CONTACT_HEAD: hurtHero(gs, SIDE_TOP); break;
     case CONTACT_RIGHT:
     case CONTACT_LEFT:
         if (t == ENEMY_HELMET || t == ENEMY_SPIKETOP || t == ENEMY_GOLEM ||
             ((t == ENEMY_BLOB || t == ENEMY_BEETLE) && gs.gear == 2)) {
             kill(gs, table, e, 100, SOUND_PUNCH);
-        } else if (t == ENEMY_BLOB || t == ENEMY_BEETLE || t == ENEMY_HEDGEHOG || t == ENEMY_FIRE ||
-                   t == ENEMY_BOSS) {
+        } else if (t == ENEMY_BLOB || t == ENEMY_BEETLE || t == ENEMY_HEDGEHOG || t == ENEMY_FIRE || t == ENEMY_BOSS) {
             hurtHero(gs, contactClass == CONTACT_RIGHT ? SIDE_RIGHT : SIDE_LEFT);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -197,8 +190,7 @@ static void walkerStep(World& world, int e)
     int speed = table.type[e] == ENEMY_GOLEM ? 2 : 1;
     table.x[e] += table.direction[e] == 1 ? -speed : speed;
     if (enemyCanFall(gs, table, e) == 1) table.y[e] += 2;
-    if (abs(gs.scrollX - table.x[e] + HERO_SCREEN_X) <= 14 && gs.hurtTimer == 0)
-        resolveContact(world, e);
+    if (abs(gs.scrollX - table.x[e] + HERO_SCREEN_X) <= 14 && gs.hurtTimer == 0) resolveContact(world, e);
     if (table.type[e] == ENEMY_GOLEM) crumbleUnderEnemy(e, table, gs, world.blocks);
 }
 

@@ -56,13 +56,13 @@ void drawProjectile(const GameState& gs, const ProjectileTable& projectiles, int
 // and ends with the foreground tiles and the HUD; the parts in between are
 // the sequence's own.
 struct SequenceFrame {
-    bool enemiesClock;   // the enemies' shared counter runs
-    bool flipFirst;      // the flip opens the frame, so it shows what the previous one drew
+    bool enemiesClock;                         // the enemies' shared counter runs
+    bool flipFirst;                            // the flip opens the frame, so it shows what the previous one drew
     void (*drawLevel)(World& world, int arg);  // after the tile window
-    bool projectiles;    // the projectiles move and the pad tiles are drawn
-    bool crane;          // the crane hook works
+    bool projectiles;                          // the projectiles move and the pad tiles are drawn
+    bool crane;                                // the crane hook works
     void (*drawOverForeground)(World& world, int arg);  // after the foreground tiles, or none
-    int arg;             // handed to both
+    int arg;                                            // handed to both
 };
 void runSequenceFrame(World& world, const SequenceFrame& frame);
 void launchHero(World& world);

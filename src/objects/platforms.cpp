@@ -94,21 +94,29 @@ void movePlatforms(PlatformTable& table)
         if (table.horizontal[n] == 1) {
             int w = platformWidth(table, n);
             if (table.motion[n] == 2) {
-                if (table.x[n] + w == table.endX[n]) table.motion[n] = 1;
-                else table.x[n] += 1;
+                if (table.x[n] + w == table.endX[n])
+                    table.motion[n] = 1;
+                else
+                    table.x[n] += 1;
             }
             if (table.motion[n] == 1) {
-                if (table.x[n] == table.startX[n]) table.motion[n] = 2;
-                else table.x[n] -= 1;
+                if (table.x[n] == table.startX[n])
+                    table.motion[n] = 2;
+                else
+                    table.x[n] -= 1;
             }
         } else {
             if (table.motion[n] == 4) {
-                if (table.y[n] == table.endY[n]) table.motion[n] = 3;
-                else table.y[n] += 1;
+                if (table.y[n] == table.endY[n])
+                    table.motion[n] = 3;
+                else
+                    table.y[n] += 1;
             }
             if (table.motion[n] == 3) {
-                if (table.y[n] == table.startY[n]) table.motion[n] = 4;
-                else table.y[n] -= 1;
+                if (table.y[n] == table.startY[n])
+                    table.motion[n] = 4;
+                else
+                    table.y[n] -= 1;
             }
         }
     }

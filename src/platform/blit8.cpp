@@ -304,8 +304,8 @@ inline void wordRows(uint8_t* d, const uint8_t* pairs, int rows, int words, int 
 
 // An edge the clip cuts inside a word: the bytes up to the first whole
 // word and after the last are drawn one by one.
-__attribute__((noinline)) void drawCutSpan(const uint8_t* row, int stride, int o, int sx, int n, int rows,
-                                           uint8_t* d, int pitch, bool reachesRightEdge)
+__attribute__((noinline)) void drawCutSpan(const uint8_t* row, int stride, int o, int sx, int n, int rows, uint8_t* d,
+                                           int pitch, bool reachesRightEdge)
 {
     int misalign = (int)((uintptr_t)d & 3);
     int head = 0;

@@ -31,17 +31,17 @@ struct Blit8Clip {
 struct Blit8Target {
     uint8_t* pixels;
     int pitch;
-    Blit8Clip clip;   // must lie inside the buffer
+    Blit8Clip clip;  // must lie inside the buffer
 };
 
 struct Blit8Image {
     int w, h;
-    int stride;        // bytes from one prepared row to the next
-    int opaque;        // 1 when no pixel is transparent
-    const uint8_t* source[BLIT8_SHIFTS];   // the prepared rows of each copy
-    const uint8_t* mask[BLIT8_SHIFTS];     // x86: the mask plane; ARM: as source
-    void* memory;      // the one allocation that holds the rows
-    size_t bytes;      // its size
+    int stride;                           // bytes from one prepared row to the next
+    int opaque;                           // 1 when no pixel is transparent
+    const uint8_t* source[BLIT8_SHIFTS];  // the prepared rows of each copy
+    const uint8_t* mask[BLIT8_SHIFTS];    // x86: the mask plane; ARM: as source
+    void* memory;                         // the one allocation that holds the rows
+    size_t bytes;                         // its size
 };
 
 // Prepares an image from w x h pixels, pitch bytes apart; pixels equal to

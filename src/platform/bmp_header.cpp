@@ -6,8 +6,8 @@
 
 enum {
     FILE_HEADER_SIZE = 14,
-    CORE_HEADER_SIZE = 12,   // the old OS/2 header: 16-bit sides
-    INFO_HEADER_SIZE = 40,   // the Windows header and its longer successors
+    CORE_HEADER_SIZE = 12,  // the old OS/2 header: 16-bit sides
+    INFO_HEADER_SIZE = 40,  // the Windows header and its longer successors
     READ_SIZE = FILE_HEADER_SIZE + INFO_HEADER_SIZE
 };
 

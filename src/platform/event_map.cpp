@@ -8,7 +8,7 @@ enum {
     SOURCE_STICK = 1u << 1,
     SOURCE_TRIGGER = 1u << 2,
     SOURCE_HAT = 1u << 3,
-    SOURCE_FIRST_KEY = 4   // keys take one bit each from here on
+    SOURCE_FIRST_KEY = 4  // keys take one bit each from here on
 };
 
 // The stick counts as pushed past half its range and as let go only below
@@ -21,17 +21,17 @@ enum { TRIGGER_PRESS = 8192, TRIGGER_RELEASE = 4096 };
 // Game-controller layout button -> console button, -1 for none. The face
 // buttons sit where the armour side they serve is: west is the left side.
 static const int PAD_BUTTONS[15] = {
-    15,  // south: bottom side
-    13,  // east: right side
-    12,  // west: left side
-    14,  // north: top side
-    9,   // Back: Select
-    27,  // Guide: give up the game, as Escape does; a pad has no other
-         // button left for it
-    8,   // Start
-    -1, -1,  // stick clicks
-    10,  // left shoulder: L
-    11,  // right shoulder: R
+    15,          // south: bottom side
+    13,          // east: right side
+    12,          // west: left side
+    14,          // north: top side
+    9,           // Back: Select
+    27,          // Guide: give up the game, as Escape does; a pad has no other
+                 // button left for it
+    8,           // Start
+    -1, -1,      // stick clicks
+    10,          // left shoulder: L
+    11,          // right shoulder: R
     0, 4, 2, 6,  // d-pad up, down, left, right
 };
 
@@ -60,8 +60,8 @@ void letGo(EventMapState& st, int button, uint64_t source, Out& out)
 
 void moveStick(EventMapState& st, int axis, int value, Out& out)
 {
-    static const int NEGATIVE[2] = {2, 0};   // left, up
-    static const int POSITIVE[2] = {6, 4};   // right, down
+    static const int NEGATIVE[2] = {2, 0};  // left, up
+    static const int POSITIVE[2] = {6, 4};  // right, down
     int8_t now = st.stick[axis];
     int8_t next = now;
     if (value >= STICK_PRESS)
@@ -90,7 +90,9 @@ void moveTrigger(EventMapState& st, int which, int value, Out& out)
 
 void moveHat(EventMapState& st, int value, Out& out)
 {
-    struct HatBit { int bit, button; };
+    struct HatBit {
+        int bit, button;
+    };
     static const HatBit BITS[4] = {{SDL_HAT_UP, 0}, {SDL_HAT_LEFT, 2}, {SDL_HAT_DOWN, 4}, {SDL_HAT_RIGHT, 6}};
     // Releases first, so a roll from one side to the other never shows both.
     for (const HatBit& b : BITS)
@@ -154,17 +156,14 @@ int mapEvent(EventMapState& st, const SDL_Event& e, PadLayout layout, InputEvent
             letGo(st, buttonForKey(sym), source, out);
         break;
     }
-    case SDL_QUIT:
-        events[out.count++] = InputEvent{EVENT_QUIT, -1};
-        break;
+    case SDL_QUIT: events[out.count++] = InputEvent{EVENT_QUIT, -1}; break;
     case SDL_ACTIVEEVENT:
         // The keyboard went to another window, or the window was minimised.
         // The pointer merely leaving the window is no reason to stop.
         if (!e.active.gain && (e.active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)))
             events[out.count++] = InputEvent{EVENT_FOCUS_LOST, -1};
         break;
-    default:
-        break;
+    default: break;
     }
     return out.count;
 }

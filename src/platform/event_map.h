@@ -10,19 +10,16 @@ union SDL_Event;
 
 // Which numbers joystick 0 reports. The handheld's own controls already give
 // the console's numbers; a desktop pad comes in the game-controller layout.
-enum PadLayout {
-    PAD_CONSOLE = 0,
-    PAD_GAME_CONTROLLER = 1
-};
+enum PadLayout { PAD_CONSOLE = 0, PAD_GAME_CONTROLLER = 1 };
 
 // What is held right now, so that a button held from two places (the d-pad
 // and the stick, a key and the pad) is pressed once and released once, when
 // the last of them lets go.
 struct EventMapState {
-    uint64_t holders[32];   // per console button: one bit per source holding it
-    int8_t stick[2];        // left stick x and y: -1, 0 or 1 past the dead zone
-    uint8_t trigger[2];     // left and right trigger pulled
-    uint8_t hat;            // the last hat position (SDL_HAT_ bits)
+    uint64_t holders[32];  // per console button: one bit per source holding it
+    int8_t stick[2];       // left stick x and y: -1, 0 or 1 past the dead zone
+    uint8_t trigger[2];    // left and right trigger pulled
+    uint8_t hat;           // the last hat position (SDL_HAT_ bits)
 };
 
 // At most this many events come from one SDL event (a hat moved from one

@@ -15,41 +15,48 @@
 union SDL_Event;
 
 enum FakeCallKind {
-    CALL_BLIT, CALL_FILL, CALL_FLIP, CALL_TEXT,
-    CALL_CHUNK, CALL_MUSIC, CALL_FADE, CALL_HALT,
-    CALL_PAUSE_SOUND, CALL_RESUME_SOUND
+    CALL_BLIT,
+    CALL_FILL,
+    CALL_FLIP,
+    CALL_TEXT,
+    CALL_CHUNK,
+    CALL_MUSIC,
+    CALL_FADE,
+    CALL_HALT,
+    CALL_PAUSE_SOUND,
+    CALL_RESUME_SOUND
 };
 
 struct FakeCall {
     FakeCallKind kind;
-    SDL_Surface* image;   // CALL_BLIT
-    int x, y;             // CALL_BLIT, CALL_TEXT
-    int value;            // chunk/track slot, fill colour, fade ms
-    int loops;            // CALL_CHUNK, CALL_MUSIC
-    std::string text;     // CALL_TEXT: the text; CALL_BLIT: image file name
+    SDL_Surface* image;  // CALL_BLIT
+    int x, y;            // CALL_BLIT, CALL_TEXT
+    int value;           // chunk/track slot, fill colour, fade ms
+    int loops;           // CALL_CHUNK, CALL_MUSIC
+    std::string text;    // CALL_TEXT: the text; CALL_BLIT: image file name
 };
 
 struct FakePlatform {
     std::vector<FakeCall> log;
-    bool recording = true;            // keep the call log (tools switch it off)
-    bool drawing = true;              // draw into the in-memory screen (a tool
-                                      // that needs only the rules switches it off)
-    uint32_t clock = 0;               // the virtual millisecond clock
-    uint32_t oversleep = 0;           // how much later than asked platformIdle returns
-    int idleCalls = 0;                // platformIdle calls, and the virtual time they took
+    bool recording = true;   // keep the call log (tools switch it off)
+    bool drawing = true;     // draw into the in-memory screen (a tool
+                             // that needs only the rules switches it off)
+    uint32_t clock = 0;      // the virtual millisecond clock
+    uint32_t oversleep = 0;  // how much later than asked platformIdle returns
+    int idleCalls = 0;       // platformIdle calls, and the virtual time they took
     uint32_t idleMs = 0;
     std::deque<InputEvent> events;
-    bool audioFails = false;          // platformOpenAudio reports failure
-    bool audioOpen = false;           // platformOpenAudio was called and answered 0
-    int musicVolume = 10, effectsVolume = 10;   // as platformSetVolume set them
-    int fullScreen = 1, windowScale = 0;        // as platformSetScreenMode set them
+    bool audioFails = false;                   // platformOpenAudio reports failure
+    bool audioOpen = false;                    // platformOpenAudio was called and answered 0
+    int musicVolume = 10, effectsVolume = 10;  // as platformSetVolume set them
+    int fullScreen = 1, windowScale = 0;       // as platformSetScreenMode set them
     std::map<SDL_Surface*, std::string> imageNames;
     std::string chunkNames[19];
     std::string trackNames[8];
-    std::map<std::string, int> soundCounts;   // effect file name -> plays
-    std::map<std::string, int> musicCounts;   // track file name -> starts
+    std::map<std::string, int> soundCounts;  // effect file name -> plays
+    std::map<std::string, int> musicCounts;  // track file name -> starts
     int flips = 0;
-    EventMapState eventMap{};         // what fakePushSdlEvent's pad and keys hold
+    EventMapState eventMap{};  // what fakePushSdlEvent's pad and keys hold
     // Called after every effect played, with its slot: a tool that needs no
     // more once the hero dies or leaves the level can stop there.
     void (*onChunk)(int slot) = nullptr;

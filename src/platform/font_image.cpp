@@ -11,15 +11,13 @@ int imageHeight(const SDL_Surface* image) { return image->h; }
 
 Uint32 GetPixel(SDL_Surface* Surface, Sint32 X, Sint32 Y)
 {
-    assert(X>=0);
-    assert(X<Surface->w);
+    assert(X >= 0);
+    assert(X < Surface->w);
     int bytes = Surface->format->BytesPerPixel;
     Uint8* row = (Uint8*)Surface->pixels + Y * Surface->pitch;
     switch (bytes) {
-    case 1:
-        return row[X];
-    case 2:
-        return ((Uint16*)Surface->pixels)[Y * Surface->pitch / 2 + X];
+    case 1: return row[X];
+    case 2: return ((Uint16*)Surface->pixels)[Y * Surface->pitch / 2 + X];
     case 3: {
         Uint8* p = row + 3 * X;
         Uint8 r = p[Surface->format->Rshift / 8];
@@ -27,10 +25,8 @@ Uint32 GetPixel(SDL_Surface* Surface, Sint32 X, Sint32 Y)
         Uint8 b = p[Surface->format->Bshift / 8];
         return SDL_MapRGB(Surface->format, r, g, b);
     }
-    case 4:
-        return ((Uint32*)Surface->pixels)[Y * Surface->pitch / 4 + X];
-    default:
-        return 0xFFFFFFFFu;
+    case 4: return ((Uint32*)Surface->pixels)[Y * Surface->pitch / 4 + X];
+    default: return 0xFFFFFFFFu;
     }
 }
 
@@ -43,10 +39,7 @@ void lockImage(SDL_Surface* image) { SDL_LockSurface(image); }
 void unlockImage(SDL_Surface* image) { SDL_UnlockSurface(image); }
 void setImageKey(SDL_Surface* image, uint32_t key) { SDL_SetColorKey(image, SDL_SRCCOLORKEY, key); }
 
-int isPalettedImage(const SDL_Surface* image)
-{
-    return image->format->BitsPerPixel == 8 && image->format->palette;
-}
+int isPalettedImage(const SDL_Surface* image) { return image->format->BitsPerPixel == 8 && image->format->palette; }
 
 SDL_Surface* cutKeyedImage(SDL_Surface* image, int x, int y, int w, int h, uint32_t key)
 {
@@ -54,8 +47,7 @@ SDL_Surface* cutKeyedImage(SDL_Surface* image, int x, int y, int w, int h, uint3
     if (!cut) return nullptr;
     SDL_SetColors(cut, image->format->palette->colors, 0, image->format->palette->ncolors);
     for (int row = 0; row < h; row++)
-        memcpy((Uint8*)cut->pixels + row * cut->pitch, (Uint8*)image->pixels + (row + y) * image->pitch + x,
-               (size_t)w);
+        memcpy((Uint8*)cut->pixels + row * cut->pitch, (Uint8*)image->pixels + (row + y) * image->pitch + x, (size_t)w);
     return prepareKeyed(cut, key);
 }
 

@@ -21,7 +21,7 @@ static const KeyBinding DEFAULT_KEYS[] = {
 enum { DEFAULT_KEY_COUNT = sizeof DEFAULT_KEYS / sizeof DEFAULT_KEYS[0] };
 
 static KeyBinding keyTable[MAX_KEY_BINDINGS];
-static int keyCount = -1;   // -1: the defaults, not yet copied
+static int keyCount = -1;  // -1: the defaults, not yet copied
 
 static void useDefaultsIfUnset()
 {

@@ -2,5 +2,7 @@
 #pragma once
 #include <cstdint>
 
-struct PaletteEntry { uint8_t r, g, b; };
+struct PaletteEntry {
+    uint8_t r, g, b;
+};
 PaletteEntry paletteEntry(int index);

@@ -11,13 +11,7 @@ struct SDL_Surface;
 // Event kinds carry SDL's own numbers for joystick button down/up and quit,
 // and for the active event when it says the window lost the keyboard or was
 // minimised.
-enum {
-    EVENT_FOCUS_LOST = 1,
-    EVENT_BUTTON_DOWN = 10,
-    EVENT_BUTTON_UP = 11,
-    EVENT_QUIT = 12,
-    EVENT_OTHER = 99
-};
+enum { EVENT_FOCUS_LOST = 1, EVENT_BUTTON_DOWN = 10, EVENT_BUTTON_UP = 11, EVENT_QUIT = 12, EVENT_OTHER = 99 };
 
 // The console's buttons, as joystick 0 reports them; the desktop's keys and
 // gamepads are mapped onto the same numbers here.
@@ -78,7 +72,7 @@ void platformIdle(uint32_t milliseconds);
 int platformPollEvent(InputEvent* event);
 
 // Sound. Slots: chunks 1..18, tracks 1..7.
-int platformOpenAudio();   // 0 when the device opened
+int platformOpenAudio();  // 0 when the device opened
 // Names a slot's track; the track is loaded when it first plays.
 void platformLoadMusic(int slot, const char* name);
 void platformLoadChunk(int slot, const char* name);
@@ -111,8 +105,8 @@ void platformNoteText(int x, int y, const char* text);
 // button numbers. The table starts with the game's own keys; the player's
 // settings may replace it before the first event is read.
 struct KeyBinding {
-    int key;      // SDL key symbol
-    int button;   // the console's button number, 0..31
+    int key;     // SDL key symbol
+    int button;  // the console's button number, 0..31
 };
 enum { MAX_KEY_BINDINGS = 60 };
 int defaultKeyBindings(KeyBinding* out, int max);

@@ -12,7 +12,7 @@ namespace {
 // freed behind its back (SDL_FreeSurface) can never match a new image at
 // the same address: that one's pixels lie elsewhere.
 struct Prepared {
-    SDL_Surface* image;   // null: never used; GONE: freed
+    SDL_Surface* image;  // null: never used; GONE: freed
     void* pixels;
     Blit8Image blit;
 };
@@ -240,6 +240,9 @@ void screenPaletteColours(SDL_Color colours[256])
 {
     for (int i = 0; i < 256; i++) {
         PaletteEntry e = paletteEntry(i);
-        colours[i].r = e.r; colours[i].g = e.g; colours[i].b = e.b; colours[i].unused = 0;
+        colours[i].r = e.r;
+        colours[i].g = e.g;
+        colours[i].b = e.b;
+        colours[i].unused = 0;
     }
 }

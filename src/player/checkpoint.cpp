@@ -31,8 +31,7 @@ void setCheckpoint(GameState& gs)
 
 void checkpointFlagFall(GameState& gs)
 {
-    if (gs.checkpointSet == 1 && gs.checkpointFlagY != gs.checkpointRow * 16)
-        gs.checkpointFlagY += 1;
+    if (gs.checkpointSet == 1 && gs.checkpointFlagY != gs.checkpointRow * 16) gs.checkpointFlagY += 1;
 }
 
 void drawFlag(const GameState& gs)

@@ -55,15 +55,14 @@ void armourButton(GameState& gs, int side)
     if (gs.armourPending == 0) {
         gs.armourPending = 1;
         gs.armourFrom = side;
-        if (gs.armour[side] == 0) gs.armourPending = 0;   // nothing to take
+        if (gs.armour[side] == 0) gs.armourPending = 0;  // nothing to take
         return;
     }
     gs.armourPending = 0;
     gs.armourTo = side;
     // A hit between the two presses may have taken the first side's last
     // piece: then there is nothing to move, and no side goes below 0.
-    if (side != gs.armourFrom && gs.armour[side] < 2 && validSide(gs.armourFrom) &&
-        gs.armour[gs.armourFrom] > 0) {
+    if (side != gs.armourFrom && gs.armour[side] < 2 && validSide(gs.armourFrom) && gs.armour[gs.armourFrom] > 0) {
         gs.armour[gs.armourFrom] -= 1;
         gs.armour[side] += 1;
         payPoints(gs, 10);

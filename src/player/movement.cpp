@@ -77,12 +77,18 @@ void moveLadders(GameState& gs)
 void speedToStep(GameState& gs)
 {
     int s = gs.speed;
-    if (s == 0) gs.speedStep = 0;
-    else if (s >= 1 && s <= 18) gs.speedStep = 1;
-    else if (s >= 19 && s <= 24) gs.speedStep = 2;
-    else if (s >= -6 && s <= -1) gs.speedStep = 0;
-    else if (s >= -18 && s <= -7) gs.speedStep = -1;
-    else if (s >= -24 && s <= -19) gs.speedStep = -2;
+    if (s == 0)
+        gs.speedStep = 0;
+    else if (s >= 1 && s <= 18)
+        gs.speedStep = 1;
+    else if (s >= 19 && s <= 24)
+        gs.speedStep = 2;
+    else if (s >= -6 && s <= -1)
+        gs.speedStep = 0;
+    else if (s >= -18 && s <= -7)
+        gs.speedStep = -1;
+    else if (s >= -24 && s <= -19)
+        gs.speedStep = -2;
 }
 
 void fallStep(GameState& gs, const PlatformTable& platforms)
@@ -101,10 +107,14 @@ void riseStep(GameState& gs)
 {
     gs.jumpTick -= 1;
     int t = gs.jumpTick;
-    if (t >= 1 && t <= 5) gs.riseSpeed = 1;
-    else if (t >= 6 && t <= 12) gs.riseSpeed = 2;
-    else if (t >= 13 && t <= 27) gs.riseSpeed = 3;
-    else if (t >= 28) gs.riseSpeed = 5;
+    if (t >= 1 && t <= 5)
+        gs.riseSpeed = 1;
+    else if (t >= 6 && t <= 12)
+        gs.riseSpeed = 2;
+    else if (t >= 13 && t <= 27)
+        gs.riseSpeed = 3;
+    else if (t >= 28)
+        gs.riseSpeed = 5;
     for (int i = 0; i < gs.riseSpeed; i++)
         if (probeUp(gs)) gs.heroY -= 1;
 }
@@ -112,10 +122,14 @@ void riseStep(GameState& gs)
 void fallSpeedFromTick(GameState& gs)
 {
     int t = gs.fallTick;
-    if (t == 1) gs.fallSpeed = 0;
-    else if (t >= 2 && t <= 7) gs.fallSpeed = 1;
-    else if (t >= 8 && t <= 15) gs.fallSpeed = 2;
-    else if (t >= 16 && t <= 47) gs.fallSpeed = 3;
+    if (t == 1)
+        gs.fallSpeed = 0;
+    else if (t >= 2 && t <= 7)
+        gs.fallSpeed = 1;
+    else if (t >= 8 && t <= 15)
+        gs.fallSpeed = 2;
+    else if (t >= 16 && t <= 47)
+        gs.fallSpeed = 3;
 }
 
 void walkStep(GameState& gs)
@@ -139,10 +153,14 @@ void walkStep(GameState& gs)
 void jumpLimitFromStep(GameState& gs)
 {
     int s = gs.speedStep < 0 ? -gs.speedStep : gs.speedStep;
-    if (s == 0) gs.jumpLimit = 20;
-    else if (s == 1) gs.jumpLimit = 24;
-    else if (s == 2) gs.jumpLimit = 31;
-    else gs.jumpLimit = 40;
+    if (s == 0)
+        gs.jumpLimit = 20;
+    else if (s == 1)
+        gs.jumpLimit = 24;
+    else if (s == 2)
+        gs.jumpLimit = 31;
+    else
+        gs.jumpLimit = 40;
 }
 
 void moveBody(GameState& gs, const PlatformTable& platforms)
@@ -205,8 +223,10 @@ void moveEndOfFrame(GameState& gs)
     gs.prevScrollX = gs.scrollX;
     // In the air the speed decays in only 10 frames of every 20.
     if (gs.canDown == 0 || gs.frameTick <= 9) {
-        if (gs.speed > 0) gs.speed -= 1;
-        else if (gs.speed < 0) gs.speed += 1;
+        if (gs.speed > 0)
+            gs.speed -= 1;
+        else if (gs.speed < 0)
+            gs.speed += 1;
     }
 }
 

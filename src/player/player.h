@@ -29,17 +29,17 @@ void riseStep(GameState& gs);
 void fallSpeedFromTick(GameState& gs);
 void walkStep(GameState& gs);
 void jumpLimitFromStep(GameState& gs);
-void moveFindPlatform(GameState& gs, const PlatformTable& platforms);        // M1, M2
-void moveAccelerate(GameState& gs);                                          // M3
-void moveLadders(GameState& gs);                                             // M4, M5
-void moveBody(GameState& gs, const PlatformTable& platforms);                // M6 to M12
-void moveWalkAnimation(GameState& gs);                                       // M13
-void moveAfterHeroDrawn(GameState& gs);                                      // M14
-void moveEndOfFrame(GameState& gs);                                          // M15
-void moveAfterChecks(GameState& gs);                                         // M16
+void moveFindPlatform(GameState& gs, const PlatformTable& platforms);  // M1, M2
+void moveAccelerate(GameState& gs);                                    // M3
+void moveLadders(GameState& gs);                                       // M4, M5
+void moveBody(GameState& gs, const PlatformTable& platforms);          // M6 to M12
+void moveWalkAnimation(GameState& gs);                                 // M13
+void moveAfterHeroDrawn(GameState& gs);                                // M14
+void moveEndOfFrame(GameState& gs);                                    // M15
+void moveAfterChecks(GameState& gs);                                   // M16
 
 // Sprites.
-int heroImage(const GameState& gs);   // sprite slot, or 0 for no image this frame
+int heroImage(const GameState& gs);  // sprite slot, or 0 for no image this frame
 void drawHero(const GameState& gs);
 
 // Coins and armour.

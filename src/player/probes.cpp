@@ -9,7 +9,7 @@ static int cellAt(const GameState& gs, int row, int column) { return mapCell(gs.
 
 int probeRight(const GameState& gs)
 {
-    if (gs.scrollX + HERO_SCREEN_X > 6223) return 0;   // the level's right end
+    if (gs.scrollX + HERO_SCREEN_X > 6223) return 0;  // the level's right end
     int c = (gs.scrollX + 158) / 16;
     if (isHeroSolid(cellAt(gs, gs.heroY / 16, c))) return 0;
     if (isHeroSolid(cellAt(gs, (gs.heroY + 25) / 16, c))) return 0;

@@ -31,18 +31,21 @@ static int walkFamily(const GameState& gs)
         return WALK1 + phase;
     }
     if (gs.platformIndex != 99) return STAND;
-    return -1;   // the camera moved without a step: a reset's first frame
+    return -1;  // the camera moved without a step: a reset's first frame
 }
 
 int heroImage(const GameState& gs)
 {
-    if (gs.hurtTimer != 0 && gs.frameTick > 10) return 0;   // blinking
+    if (gs.hurtTimer != 0 && gs.frameTick > 10) return 0;  // blinking
     int gear = gs.gear >= 0 && gs.gear <= 2 ? gs.gear : 0;
     if (gs.climbing == 1) return CLIMB_IMAGES[gear][gs.climbTick < 20 ? 0 : 1];
     int family;
-    if (gs.jumpTick != 0) family = JUMP;
-    else if (gs.scrollX == gs.prevScrollX) family = STAND;
-    else family = walkFamily(gs);
+    if (gs.jumpTick != 0)
+        family = JUMP;
+    else if (gs.scrollX == gs.prevScrollX)
+        family = STAND;
+    else
+        family = walkFamily(gs);
     if (family < 0) return 0;
     if (gs.pose == 3) return IMAGE_DYING_RISE;
     if (gs.pose == 4) return IMAGE_DYING_FALL;

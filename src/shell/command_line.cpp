@@ -45,25 +45,27 @@ void parseCommandLine(int argc, char* const* argv, CommandLine& out)
 
 void printUsageLine(FILE* out, const char* badOption)
 {
-    fprintf(out, "kavrin: unknown option \"%s\"; usage: kavrin [--help] [--version] [--window | --fullscreen] [--nosound] [--write-config]\n",
+    fprintf(out,
+            "kavrin: unknown option \"%s\"; usage: kavrin [--help] [--version] [--window | --fullscreen] [--nosound] "
+            "[--write-config]\n",
             badOption);
 }
 
 void printHelp(FILE* out, const Settings& s, const char* settingsFile)
 {
-    fputs("usage: kavrin [OPTION]...\n"
-          "Kavrin, a side-scrolling platform game.\n"
-          "\n"
-          "  --window        start in a window\n"
-          "  --fullscreen    start in full screen\n"
-          "  --nosound       play without sound (the audio device is not opened)\n"
-          "  --write-config  write a settings file with the defaults, to edit\n"
-          "  --version       print the version and end\n"
-          "  --help          print this help and end\n"
-          "\n",
-          out);
-    if (settingsFile)
-        fprintf(out, "Settings file: %s\n\n", settingsFile);
+    fputs(
+        "usage: kavrin [OPTION]...\n"
+        "Kavrin, a side-scrolling platform game.\n"
+        "\n"
+        "  --window        start in a window\n"
+        "  --fullscreen    start in full screen\n"
+        "  --nosound       play without sound (the audio device is not opened)\n"
+        "  --write-config  write a settings file with the defaults, to edit\n"
+        "  --version       print the version and end\n"
+        "  --help          print this help and end\n"
+        "\n",
+        out);
+    if (settingsFile) fprintf(out, "Settings file: %s\n\n", settingsFile);
     fputs("Keys (Alt+Return switches between full screen and a window):\n", out);
     for (int b = 0; b < SETTINGS_BUTTON_COUNT; b++) {
         char keys[256];

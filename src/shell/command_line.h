@@ -6,13 +6,7 @@
 struct Settings;
 struct World;
 
-enum CommandAction {
-    COMMAND_PLAY,
-    COMMAND_HELP,
-    COMMAND_VERSION,
-    COMMAND_WRITE_CONFIG,
-    COMMAND_BAD
-};
+enum CommandAction { COMMAND_PLAY, COMMAND_HELP, COMMAND_VERSION, COMMAND_WRITE_CONFIG, COMMAND_BAD };
 
 struct CommandLine {
     int action;             // a CommandAction

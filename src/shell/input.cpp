@@ -54,8 +54,8 @@ void readPlayEvents(GameState& gs)
 {
     InputEvent event;
     while (platformPollEvent(&event)) {
-        bool pause = event.type == EVENT_FOCUS_LOST ||
-                     (event.type == EVENT_BUTTON_DOWN && (event.button == BUTTON_PAUSE || event.button == BUTTON_START));
+        bool pause = event.type == EVENT_FOCUS_LOST || (event.type == EVENT_BUTTON_DOWN &&
+                                                        (event.button == BUTTON_PAUSE || event.button == BUTTON_START));
         if (pause) {
             pauseRequested = 1;
             return;

@@ -18,16 +18,10 @@ enum { PAUSE_FRAME_MS = 40 };
 int pauseEvent(GameState& gs, const InputEvent& event)
 {
     switch (event.type) {
-    case EVENT_BUTTON_DOWN:
-        return event.button == BUTTON_PAUSE || event.button == BUTTON_START;
-    case EVENT_BUTTON_UP:
-        releasePlayButton(gs, event.button);
-        return 0;
-    case EVENT_QUIT:
-        gs.playing = 0;
-        return 1;
-    default:
-        return 0;
+    case EVENT_BUTTON_DOWN: return event.button == BUTTON_PAUSE || event.button == BUTTON_START;
+    case EVENT_BUTTON_UP: releasePlayButton(gs, event.button); return 0;
+    case EVENT_QUIT: gs.playing = 0; return 1;
+    default: return 0;
     }
 }
 
@@ -70,7 +64,6 @@ void runPause(GameState& gs)
 {
     beginPause(gs);
     platformFlip();
-    while (pauseFrame(gs)) {
-    }
+    while (pauseFrame(gs)) {}
     endPause(gs);
 }

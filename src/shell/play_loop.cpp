@@ -36,50 +36,50 @@ static bool standsOnExit(const GameState& gs)
 void playFrame(World& world)
 {
     GameState& gs = world.gs;
-    frameStart();                                                    // 1
-    advanceFrameTick(gs);                                            // 2, 4
-    countTime(gs, world.enemies);                                    // 3
-    if (gs.climbTick > 39) gs.climbTick = 0;                         // 5
-    moveFindPlatform(gs, world.platforms);                           // 6
-    movePlatforms(world.platforms);                                  // 7
+    frameStart();                             // 1
+    advanceFrameTick(gs);                     // 2, 4
+    countTime(gs, world.enemies);             // 3
+    if (gs.climbTick > 39) gs.climbTick = 0;  // 5
+    moveFindPlatform(gs, world.platforms);    // 6
+    movePlatforms(world.platforms);           // 7
     if (gs.platformIndex != 99) carryHero(gs, world.platforms);
-    moveAccelerate(gs);                                              // 8
-    scanAhead(world.cannons, gs, world.enemies);                     // 9
-    moveLadders(gs);                                                 // 10
-    if (gs.heldDown && launchTest(gs))                               // 11
+    moveAccelerate(gs);                           // 8
+    scanAhead(world.cannons, gs, world.enemies);  // 9
+    moveLadders(gs);                              // 10
+    if (gs.heldDown && launchTest(gs))            // 11
         launchHero(world);
-    moveBody(gs, world.platforms);                                   // 12
+    moveBody(gs, world.platforms);                                     // 12
     if (gs.hookTick >= 1 && gs.hookTick <= 14) drawSinkingButton(gs);  // 13
-    drawTileWindow(gs, gs.frameTick);                                // 14
-    if (gs.checkpointCol != 0) drawFlag(gs);                         // 15
-    drawPlatforms(world.platforms, gs.scrollX);                      // 16
-    moveWalkAnimation(gs);                                           // 17
-    updateEnemies(world);                                            // 18
-    drawHero(gs);                                                    // 19
-    moveAfterHeroDrawn(gs);                                          // 20
-    readPlayEvents(gs);                                              // 21
-    checkpointFlagFall(gs);                                          // 22
-    crumbleUnderHero(gs, world.blocks);                              // 23
+    drawTileWindow(gs, gs.frameTick);                                  // 14
+    if (gs.checkpointCol != 0) drawFlag(gs);                           // 15
+    drawPlatforms(world.platforms, gs.scrollX);                        // 16
+    moveWalkAnimation(gs);                                             // 17
+    updateEnemies(world);                                              // 18
+    drawHero(gs);                                                      // 19
+    moveAfterHeroDrawn(gs);                                            // 20
+    readPlayEvents(gs);                                                // 21
+    checkpointFlagFall(gs);                                            // 22
+    crumbleUnderHero(gs, world.blocks);                                // 23
     updateFallingBlocks(world.blocks, gs.level, gs.scrollX);
-    countDownCannons(world.cannons);                                 // 24
-    updateProjectiles(world.cannons, gs, world.projectiles);         // 25
-    if (findCraneButton(gs) && gs.canDown == 0) {                    // 26
+    countDownCannons(world.cannons);                          // 24
+    updateProjectiles(world.cannons, gs, world.projectiles);  // 25
+    if (findCraneButton(gs) && gs.canDown == 0) {             // 26
         playSound(SOUND_BUTTON);
         pressCraneButton(gs);
     }
-    drawOverlayTiles(gs);                                            // 27
-    if (gs.craneState > CRANE_IDLE) craneStep(gs);                   // 28
-    drawHud(gs);                                                     // 29
-    platformFlip();                                                  // 30
+    drawOverlayTiles(gs);                           // 27
+    if (gs.craneState > CRANE_IDLE) craneStep(gs);  // 28
+    drawHud(gs);                                    // 29
+    platformFlip();                                 // 30
     if (playFlipHook) playFlipHook();
     // The pause shows this picture; step 31 is about to clear it away.
     if (pauseRequested) platformKeepPicture();
-    clearScreen(gs);                                                 // 31
-    collectCoins(gs);                                                // 32
-    moveEndOfFrame(gs);                                              // 33
+    clearScreen(gs);                                                        // 31
+    collectCoins(gs);                                                       // 32
+    moveEndOfFrame(gs);                                                     // 33
     if (probeDeadly(gs.canDown, gs.heroX, gs.heroY, gs.level)) gs.hit = 1;  // 34
-    if (gs.timeLeft < 40) playTickLoop();                            // 35
-    if (gs.heroY >= 175 || gs.hit == 1) {                            // 36
+    if (gs.timeLeft < 40) playTickLoop();                                   // 35
+    if (gs.heroY >= 175 || gs.hit == 1) {                                   // 36
         haltSounds();
         fadeOutMusic();
         playSound(SOUND_DEATH);
@@ -92,16 +92,16 @@ void playFrame(World& world)
             startLevelMusic(gs.level);
         }
     }
-    if (standsOnExit(gs)) {                                          // 37
+    if (standsOnExit(gs)) {  // 37
         haltSounds();
         fadeOutMusic();
         playSound(SOUND_LEVEL_FINISHED);
         nextLevel(world);
         startLevelMusic(gs.level);
     }
-    moveAfterChecks(gs);                                             // 38
-    if (gs.hurtTimer > 0) gs.hurtTimer -= 1;                         // 39
-    if (gs.extraLifePoints >= 5000) {                                // 40
+    moveAfterChecks(gs);                      // 38
+    if (gs.hurtTimer > 0) gs.hurtTimer -= 1;  // 39
+    if (gs.extraLifePoints >= 5000) {         // 40
         // The points above 5000 are not carried over.
         gs.extraLifePoints = 0;
         gs.lives += 1;
@@ -110,7 +110,7 @@ void playFrame(World& world)
     // A window closed during a score screen ends the game here; the menu
     // then ends the program.
     if (quitRequested) gs.playing = 0;
-    frameWait(10);                                                   // 41
+    frameWait(10);  // 41
 }
 
 void playFrameAndPause(World& world)

@@ -134,10 +134,7 @@ void nextLevel(World& world, bool showScreen)
 
 // The death animation shows the hero alone over the level. Its flip comes
 // first, so each frame shows what the previous one drew.
-static void drawDyingHero(World& world, int)
-{
-    drawHero(world.gs);
-}
+static void drawDyingHero(World& world, int) { drawHero(world.gs); }
 
 void loseLife(World& world, char* nameBuffer)
 {

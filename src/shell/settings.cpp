@@ -61,8 +61,7 @@ struct Reader {
     {
         char message[MAX_LINE + 160];
         int n = snprintf(message, sizeof message, format, a, b);
-        if (n >= 0 && (size_t)n < sizeof message)
-            snprintf(message + n, sizeof message - n, "; the line is skipped");
+        if (n >= 0 && (size_t)n < sizeof message) snprintf(message + n, sizeof message - n, "; the line is skipped");
         if (report) report(line, message, context);
     }
     // The line applies; the player may not have meant all it does.
@@ -227,7 +226,7 @@ void parseSettings(const char* text, size_t length, Settings& s, SettingsReport 
             else
                 tooLong = true;
         }
-        if (at < length) at++;   // the line end
+        if (at < length) at++;  // the line end
         line[used] = 0;
         if (tooLong)
             r.bad("the line is longer than %s characters", "512");
@@ -370,7 +369,8 @@ int writeDefaultSettings(const char* path)
     int fd = open(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd < 0) {
         if (errno == EEXIST)
-            fprintf(stderr, "kavrin: %s already exists; it is left as it is (remove it first to get a new one)\n", path);
+            fprintf(stderr, "kavrin: %s already exists; it is left as it is (remove it first to get a new one)\n",
+                    path);
         else
             fprintf(stderr, "kavrin: cannot write %s: %s\n", path, strerror(errno));
         return 1;

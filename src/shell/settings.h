@@ -8,21 +8,21 @@
 // The buttons a key can be set for, by the names the file uses.
 struct SettingsButton {
     const char* name;
-    int button;            // the console's button number
-    const char* meaning;   // for the help text and the written file
+    int button;           // the console's button number
+    const char* meaning;  // for the help text and the written file
 };
 enum { SETTINGS_BUTTON_COUNT = 14, MAX_KEYS_PER_BUTTON = 4 };
 extern const SettingsButton SETTINGS_BUTTONS[SETTINGS_BUTTON_COUNT];
 
 enum { MAX_VOLUME = 10, MAX_WINDOW_SCALE = 10 };
 struct Settings {
-    int fullScreen;      // 1: start in full screen, 0: in a window
-    int musicVolume;     // 0..10
-    int effectsVolume;   // 0..10
-    int windowScale;     // 0: the largest that fits the desktop, else 1..10
+    int fullScreen;     // 1: start in full screen, 0: in a window
+    int musicVolume;    // 0..10
+    int effectsVolume;  // 0..10
+    int windowScale;    // 0: the largest that fits the desktop, else 1..10
     // Keys by SETTINGS_BUTTONS index, 0 ends a list.
     int keys[SETTINGS_BUTTON_COUNT][MAX_KEYS_PER_BUTTON];
-    int keysLine[SETTINGS_BUTTON_COUNT];   // the line that set them, 0: defaults
+    int keysLine[SETTINGS_BUTTON_COUNT];  // the line that set them, 0: defaults
 };
 
 void defaultSettings(Settings& s);

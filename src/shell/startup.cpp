@@ -14,7 +14,10 @@ static SDL_Surface* loadNumbered(int n)
     return platformLoadImage(name);
 }
 
-struct NamedImage { int slot; const char* file; };
+struct NamedImage {
+    int slot;
+    const char* file;
+};
 
 // The named images, in the order they are loaded.
 // clang-format off

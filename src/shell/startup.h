@@ -3,7 +3,7 @@
 
 struct World;
 
-int initVideo();   // 0 when the screen could not be opened
+int initVideo();  // 0 when the screen could not be opened
 void loadImages();
 // Makes the font from "font2.bmp"; answers 0 when it cannot be made.
 int loadFont();

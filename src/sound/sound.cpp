@@ -19,10 +19,7 @@ static const int LEVEL_TRACKS[21] = {
     NO_TRACK, 1, 4, 6, 5, 3, 1, 4, 2, 7, 6, 1, 4, 2, 4, 3, 1, 5, 2, 7, 3,
 };
 
-const char* soundFileName(int sound)
-{
-    return sound >= 1 && sound <= SOUND_CHUNKS ? SOUND_FILES[sound] : "";
-}
+const char* soundFileName(int sound) { return sound >= 1 && sound <= SOUND_CHUNKS ? SOUND_FILES[sound] : ""; }
 
 void loadSounds()
 {

@@ -3,24 +3,24 @@
 
 // Effect chunks, in the order they are loaded.
 enum Sound {
-    SOUND_JUMP = 1,          // "sprung.wav"
-    SOUND_PUNCH,             // "punch.wav"
-    SOUND_STOMP,             // "punch2.wav"
-    SOUND_CEILING,           // "andecke.wav"
-    SOUND_LAUNCH,            // "kanone.wav"
-    SOUND_COIN,              // "coins.wav"
-    SOUND_TICK,              // "TIC_TOC.wav"
-    SOUND_HURT,              // "treffer.wav"
-    SOUND_DEATH,             // "tot.wav"
-    SOUND_GAME_OVER,         // "gameover.wav"
-    SOUND_LEVEL_FINISHED,    // "levelfinish.wav"
-    SOUND_GAME_FINISHED,     // "gamefinish.wav"
-    SOUND_COUNT_BONUS,       // "boing.wav", first chunk
-    SOUND_HIGH_SCORE,        // "highscore.wav"
-    SOUND_CRANE,             // "kran.wav"
-    SOUND_BUTTON,            // "button.wav"
-    SOUND_CHECKPOINT,        // "boing.wav", second chunk
-    SOUND_BOSS_DEFEATED      // "boss_tot.wav"
+    SOUND_JUMP = 1,        // "sprung.wav"
+    SOUND_PUNCH,           // "punch.wav"
+    SOUND_STOMP,           // "punch2.wav"
+    SOUND_CEILING,         // "andecke.wav"
+    SOUND_LAUNCH,          // "kanone.wav"
+    SOUND_COIN,            // "coins.wav"
+    SOUND_TICK,            // "TIC_TOC.wav"
+    SOUND_HURT,            // "treffer.wav"
+    SOUND_DEATH,           // "tot.wav"
+    SOUND_GAME_OVER,       // "gameover.wav"
+    SOUND_LEVEL_FINISHED,  // "levelfinish.wav"
+    SOUND_GAME_FINISHED,   // "gamefinish.wav"
+    SOUND_COUNT_BONUS,     // "boing.wav", first chunk
+    SOUND_HIGH_SCORE,      // "highscore.wav"
+    SOUND_CRANE,           // "kran.wav"
+    SOUND_BUTTON,          // "button.wav"
+    SOUND_CHECKPOINT,      // "boing.wav", second chunk
+    SOUND_BOSS_DEFEATED    // "boss_tot.wav"
 };
 
 enum { SOUND_CHUNKS = 18, MUSIC_TRACKS = 7, NO_TRACK = 0 };

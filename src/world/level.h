@@ -4,12 +4,7 @@
 
 struct GameState;
 
-enum {
-    LEVEL_ROWS = 13,
-    LEVEL_COLUMNS = 400,
-    LEVEL_CELLS = LEVEL_ROWS * LEVEL_COLUMNS,
-    LEVEL_COUNT = 20
-};
+enum { LEVEL_ROWS = 13, LEVEL_COLUMNS = 400, LEVEL_CELLS = LEVEL_ROWS * LEVEL_COLUMNS, LEVEL_COUNT = 20 };
 
 // Tile codes with a meaning of their own.
 enum {
@@ -61,8 +56,7 @@ extern uint16_t LevelMaps[(LEVEL_COUNT + 1) * LEVEL_CELLS];
 // three hundred cells a frame.
 inline bool insideMap(int level, int row, int column)
 {
-    return level >= 0 && level <= LEVEL_COUNT && row >= 0 && row < LEVEL_ROWS &&
-           column >= 0 && column < LEVEL_COLUMNS;
+    return level >= 0 && level <= LEVEL_COUNT && row >= 0 && row < LEVEL_ROWS && column >= 0 && column < LEVEL_COLUMNS;
 }
 inline int mapCell(int level, int row, int column)
 {
@@ -75,9 +69,9 @@ void setMapCell(int level, int row, int column, int code);
 // Tile classes: what each code is to the hero, the enemies, the crane and
 // the drawing, as one table of attributes.
 enum {
-    TILE_CLASS_HERO_SOLID = 1,    // blocks the hero from every side
-    TILE_CLASS_ONE_WAY = 2,       // ground only from above
-    TILE_CLASS_ENEMY_SOLID = 4,   // blocks enemies (and catches checkpoint flags)
+    TILE_CLASS_HERO_SOLID = 1,   // blocks the hero from every side
+    TILE_CLASS_ONE_WAY = 2,      // ground only from above
+    TILE_CLASS_ENEMY_SOLID = 4,  // blocks enemies (and catches checkpoint flags)
     TILE_CLASS_LADDER = 8,
     TILE_CLASS_CANNON = 16,
     TILE_CLASS_PATH_MARKER = 32,  // a moving platform's path

@@ -9,14 +9,18 @@ namespace {
 
 TEST(FrameClock, WaitEndsAtTheFirstReadingMoreThanTenMillisecondsAfterTheStamp)
 {
-    struct Case { uint32_t clockAtStart; uint32_t work; uint32_t lastRead; };
+    struct Case {
+        uint32_t clockAtStart;
+        uint32_t work;
+        uint32_t lastRead;
+    };
     const Case cases[] = {
-        {1000, 0, 1012},          // stamp 1001: returns at 1012, 11 ms later
-        {1000, 3, 1012},          // 3 ms of work change nothing
+        {1000, 0, 1012},  // stamp 1001: returns at 1012, 11 ms later
+        {1000, 3, 1012},  // 3 ms of work change nothing
         {1000, 9, 1012},
-        {1000, 10, 1012},         // clock 1011 after the work: one reading, 1012
-        {1000, 50, 1052},         // a long frame returns after one reading
-        {0xFFFFFFF0u, 0, 0xFFFFFFF0u + 12},   // across the wrap of the clock
+        {1000, 10, 1012},                    // clock 1011 after the work: one reading, 1012
+        {1000, 50, 1052},                    // a long frame returns after one reading
+        {0xFFFFFFF0u, 0, 0xFFFFFFF0u + 12},  // across the wrap of the clock
         {0xFFFFFFFAu, 0, 0xFFFFFFFAu + 12},
     };
     for (const Case& c : cases) {
@@ -39,14 +43,21 @@ TEST(FrameClock, WaitEndsAtTheFirstReadingMoreThanTenMillisecondsAfterTheStamp)
 // sleep.
 TEST(FrameClock, WaitSleepsToJustBeforeTheEdgeAndPollsTheRest)
 {
-    struct Case { uint32_t work; uint32_t oversleep; uint32_t lastRead; int readings; int sleeps; uint32_t slept; };
+    struct Case {
+        uint32_t work;
+        uint32_t oversleep;
+        uint32_t lastRead;
+        int readings;
+        int sleeps;
+        uint32_t slept;
+    };
     const Case cases[] = {
-        {0, 0, 1012, 2, 1, 9},     // reading 1002 (1 ms gone): sleep to 1011, read 1012
+        {0, 0, 1012, 2, 1, 9},  // reading 1002 (1 ms gone): sleep to 1011, read 1012
         {3, 0, 1012, 2, 1, 6},
-        {8, 0, 1012, 2, 1, 1},     // reading 1010: one millisecond of sleep
-        {9, 0, 1012, 2, 0, 0},     // reading 1011 is the tick before the edge: poll
-        {10, 0, 1012, 1, 0, 0},    // the first reading is the edge itself
-        {50, 0, 1052, 1, 0, 0},    // a long frame: no sleep at all
+        {8, 0, 1012, 2, 1, 1},   // reading 1010: one millisecond of sleep
+        {9, 0, 1012, 2, 0, 0},   // reading 1011 is the tick before the edge: poll
+        {10, 0, 1012, 1, 0, 0},  // the first reading is the edge itself
+        {50, 0, 1052, 1, 0, 0},  // a long frame: no sleep at all
         // Late sleeps: the next reading is past the edge and ends the wait
         // (each fake reading costs a millisecond of its own).
         {0, 1, 1013, 2, 1, 10},

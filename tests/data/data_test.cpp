@@ -41,7 +41,7 @@ std::vector<std::string> tileImageNames()
 {
     std::vector<std::string> names;
     for (int n = 0; n <= 87; n++) {
-        if ((n >= 18 && n <= 20) || (n >= 42 && n <= 60)) continue;   // slots never loaded
+        if ((n >= 18 && n <= 20) || (n >= 42 && n <= 60)) continue;  // slots never loaded
         names.push_back(std::to_string(n) + ".bmp");
     }
     return names;
@@ -58,10 +58,10 @@ std::vector<std::string> spriteImageNames()
     return names;
 }
 
-const char* const kSounds[] = {"sprung.wav",  "punch.wav",       "punch2.wav",     "andecke.wav",   "kanone.wav",
-                               "coins.wav",   "TIC_TOC.wav",     "treffer.wav",    "tot.wav",       "gameover.wav",
+const char* const kSounds[] = {"sprung.wav",      "punch.wav",      "punch2.wav",  "andecke.wav",   "kanone.wav",
+                               "coins.wav",       "TIC_TOC.wav",    "treffer.wav", "tot.wav",       "gameover.wav",
                                "levelfinish.wav", "gamefinish.wav", "boing.wav",   "highscore.wav", "kran.wav",
-                               "button.wav",  "boss_tot.wav"};
+                               "button.wav",      "boss_tot.wav"};
 
 std::vector<std::string> everyStartUpFile()
 {
@@ -88,7 +88,10 @@ TEST(GameFolder, EveryFileTheGameOpensIsThere)
 struct Loaded {
     SDL_Surface* s;
     explicit Loaded(const std::string& name) : s(SDL_LoadBMP(gamePath(name).c_str())) {}
-    ~Loaded() { if (s) SDL_FreeSurface(s); }
+    ~Loaded()
+    {
+        if (s) SDL_FreeSurface(s);
+    }
     Loaded(const Loaded&) = delete;
     Loaded& operator=(const Loaded&) = delete;
 };
@@ -134,7 +137,11 @@ TEST(GameImages, EveryImageIsEightBitWithTheScreensPalette)
     }
 }
 
-struct ImageSize { std::string name; int w, h; const char* why; };
+struct ImageSize {
+    std::string name;
+    int w, h;
+    const char* why;
+};
 
 std::vector<ImageSize> expectedSizes()
 {
@@ -186,11 +193,8 @@ TEST(GameImages, TheCraneHookRopeReachesTheGrip)
     Loaded img("126.bmp");
     ASSERT_NE(img.s, nullptr);
     SDL_LockSurface(img.s);
-    auto opaque = [&](int x, int y) {
-        return static_cast<uint8_t*>(img.s->pixels)[y * img.s->pitch + x] != 255;
-    };
-    for (int y = 0; y < 170; y++)
-        EXPECT_TRUE(opaque(15, y) || opaque(16, y)) << "rope broken at row " << y;
+    auto opaque = [&](int x, int y) { return static_cast<uint8_t*>(img.s->pixels)[y * img.s->pitch + x] != 255; };
+    for (int y = 0; y < 170; y++) EXPECT_TRUE(opaque(15, y) || opaque(16, y)) << "rope broken at row " << y;
     bool gripDrawn = false;
     for (int y = 186; y <= 194; y++)
         for (int x = 8; x < 24; x++) gripDrawn = gripDrawn || opaque(x, y);
@@ -316,8 +320,11 @@ std::string checkMidi(const std::string& data, int* tracksOut)
             if (!varlen(delta)) return where + "bad delta time";
             if (pos >= end) return where + "delta without event";
             uint8_t b = uint8_t(data[pos]);
-            if (b & 0x80) { status = b; pos++; }
-            else if (status == 0) return where + "running status without a status";
+            if (b & 0x80) {
+                status = b;
+                pos++;
+            } else if (status == 0)
+                return where + "running status without a status";
             if (status == 0xFF) {
                 if (pos >= end) return where + "truncated meta event";
                 uint8_t type = u8();
@@ -363,7 +370,7 @@ TEST(GameMusic, TheReaderRefusesBrokenFiles)
     EXPECT_EQ(checkMidi(good, &tracks), "");
     EXPECT_EQ(tracks, 1);
     std::string noEnd = good;
-    noEnd[31] = '\x01';   // the last meta event is a text, not end-of-track
+    noEnd[31] = '\x01';  // the last meta event is a text, not end-of-track
     EXPECT_NE(checkMidi(noEnd, &tracks), "");
     std::string longer = good;
     longer[21] = '\x40';  // the chunk claims more than the file holds
@@ -378,8 +385,11 @@ std::vector<std::string> textLines(const std::string& data, bool* endsWithBreak)
     std::vector<std::string> lines;
     std::string line;
     for (char c : data) {
-        if (c == '\n') { lines.push_back(line); line.clear(); }
-        else line += c;
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else
+            line += c;
     }
     *endsWithBreak = line.empty();
     if (!line.empty()) lines.push_back(line);
@@ -391,7 +401,10 @@ std::vector<std::string> textLines(const std::string& data, bool* endsWithBreak)
 // later line down and the last one out of the page.
 TEST(GameTexts, PagesHoldExactlyTheirLinesAndEachFitsOneRead)
 {
-    struct Page { const char* name; size_t lines, width; } pages[] = {{"instructions.txt", 34, 48}, {"about.txt", 23, 29}};
+    struct Page {
+        const char* name;
+        size_t lines, width;
+    } pages[] = {{"instructions.txt", 34, 48}, {"about.txt", 23, 29}};
     for (const Page& page : pages) {
         SCOPED_TRACE(page.name);
         std::string data = readFile(gamePath(page.name));
@@ -403,8 +416,8 @@ TEST(GameTexts, PagesHoldExactlyTheirLinesAndEachFitsOneRead)
             const std::string& l = lines[i];
             EXPECT_LE(l.size(), page.width) << "line " << i + 1 << ": " << l;
             for (char c : l)
-                EXPECT_TRUE(c >= 32 && c <= 126) << "line " << i + 1 << " has character code " << int(uint8_t(c))
-                                                 << " that the font does not draw";
+                EXPECT_TRUE(c >= 32 && c <= 126)
+                    << "line " << i + 1 << " has character code " << int(uint8_t(c)) << " that the font does not draw";
         }
         EXPECT_GT(data.size(), 0u);
     }
@@ -412,7 +425,9 @@ TEST(GameTexts, PagesHoldExactlyTheirLinesAndEachFitsOneRead)
 
 // ---- levels ----
 
-struct LevelWords { std::vector<std::string> words; };
+struct LevelWords {
+    std::vector<std::string> words;
+};
 
 LevelWords readLevel(int level)
 {
@@ -471,9 +486,8 @@ TEST(GameFolder, TheGameStartsWithoutMissingFiles)
     // Under an emulator loading takes many times as long.
     const bool emulated = sizeof(KAVRIN_RUN) > 1;
     std::string limits = emulated ? "-k 120 30" : "-k 20 4";
-    std::string cmd = std::string("cd '") + GAME_DIR +
-                      "' && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout " + limits + " " KAVRIN_RUN "'" KAVRIN_BINARY
-                      "' >'" + out + "' 2>'" + err + "'";
+    std::string cmd = std::string("cd '") + GAME_DIR + "' && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout " +
+                      limits + " " KAVRIN_RUN "'" KAVRIN_BINARY "' >'" + out + "' 2>'" + err + "'";
     int raw = system(cmd.c_str());
     // It waits in the menu until the timeout stops it (124); an earlier end
     // is a start-up failure. The grace after the stop is long because a

@@ -36,8 +36,8 @@ std::string routeFile(int level)
 struct Shot {
     int level;
     long frame;
-    std::string sum;     // 16 hex digits
-    std::string note;    // what the frame shows, kept when recording
+    std::string sum;   // 16 hex digits
+    std::string note;  // what the frame shows, kept when recording
 };
 
 std::vector<Shot> readChecksums(std::string& error)
@@ -57,7 +57,8 @@ std::vector<Shot> readChecksums(std::string& error)
         Shot s;
         if (!(words >> s.level >> s.frame >> s.sum) || s.level < 1 || s.level > 20 || s.frame < 1 ||
             s.sum.size() != 16) {
-            error = checksumFile() + " line " + std::to_string(lineNumber) + " is not \"LEVEL FRAME CHECKSUM\": " + line;
+            error =
+                checksumFile() + " line " + std::to_string(lineNumber) + " is not \"LEVEL FRAME CHECKSUM\": " + line;
             return {};
         }
         std::getline(words, s.note);
@@ -136,8 +137,8 @@ std::map<long, std::string> picture(int level, const std::vector<long>& frames, 
         return sums;
     }
     long last = 0;
-    std::string cmd = KAVRIN_RUN "'" KAVRIN_SIM "' --dir '" GAME_DIR "' --level " + std::to_string(level) + " --input '" +
-                      routeFile(level) + "'";
+    std::string cmd = KAVRIN_RUN "'" KAVRIN_SIM "' --dir '" GAME_DIR "' --level " + std::to_string(level) +
+                      " --input '" + routeFile(level) + "'";
     for (long frame : frames) {
         cmd += " --shot " + std::to_string(frame) + " '" + dir.path + "/" + std::to_string(frame) + ".bmp'";
         if (frame > last) last = frame;
@@ -201,13 +202,15 @@ TEST(Pictures, ChecksumSeesOnePixelAndThePalette)
         auto put32 = [&](size_t at, uint32_t v) {
             for (int i = 0; i < 4; i++) b[at + i] = (unsigned char)(v >> (8 * i));
         };
-        b[0] = 'B'; b[1] = 'M';
+        b[0] = 'B';
+        b[1] = 'M';
         put32(2, (uint32_t)b.size());
         put32(10, 54 + 1024);
         put32(14, 40);
         put32(18, 320);
         put32(22, topDown ? (uint32_t)-200 : 200u);
-        b[26] = 1; b[28] = 8;
+        b[26] = 1;
+        b[28] = 8;
         put32(46, 256);
         for (int i = 0; i < 256; i++) b[54 + i * 4] = b[54 + i * 4 + 1] = b[54 + i * 4 + 2] = (unsigned char)i;
         if (paletteEntry >= 0) b[54 + paletteEntry * 4] ^= 1;

@@ -20,10 +20,10 @@ std::string routesDir() { return std::string(KAVRIN_SOURCE_DIR) + "/data/levels/
 
 struct Replay {
     int status = -1;
-    std::map<std::string, int> summary;   // "deaths" -> 0, "sound boss_tot.wav" -> 1, ...
-    int firstFrameElsewhere = 0;          // first traced frame on another level, or 0
-    int lifeLostAt = 0;                   // first frame whose lives are below the frame before, or 0
-    std::string tail;                     // the summary, for failure messages
+    std::map<std::string, int> summary;  // "deaths" -> 0, "sound boss_tot.wav" -> 1, ...
+    int firstFrameElsewhere = 0;         // first traced frame on another level, or 0
+    int lifeLostAt = 0;                  // first frame whose lives are below the frame before, or 0
+    std::string tail;                    // the summary, for failure messages
     int number(const std::string& name) const
     {
         auto it = summary.find(name);
@@ -60,8 +60,8 @@ Replay replay(int level)
         r.tail = "no route at " + route;
         return r;
     }
-    std::string cmd = KAVRIN_RUN "'" KAVRIN_SIM "' --dir '" GAME_DIR "' --level " + std::to_string(level) + " --input '" + route +
-                      "' --trace --frames " + std::to_string(last + 300) + " 2>&1";
+    std::string cmd = KAVRIN_RUN "'" KAVRIN_SIM "' --dir '" GAME_DIR "' --level " + std::to_string(level) +
+                      " --input '" + route + "' --trace --frames " + std::to_string(last + 300) + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char line[512];

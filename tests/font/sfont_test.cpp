@@ -8,11 +8,13 @@
 
 namespace {
 
-const int MAGENTA = 227;   // the screen palette's (255, 0, 255)
-const int BACK = 0;        // the glyphs' background, keyed by the bottom-left pixel
+const int MAGENTA = 227;  // the screen palette's (255, 0, 255)
+const int BACK = 0;       // the glyphs' background, keyed by the bottom-left pixel
 const int SCREEN_BACK = 9;
 
-struct MarkerRun { int start, width; };
+struct MarkerRun {
+    int start, width;
+};
 
 // A font image of the given size: marker runs on row 0, background below.
 SDL_Surface* fontImage(int w, int h, const std::vector<MarkerRun>& runs)
@@ -79,7 +81,8 @@ TEST_F(Font, MarkerRunsGiveTheSpans)
     for (const Case& c : cases) {
         BitmapFont* f = make(fontImage(c.width, 5, c.runs));
         ASSERT_NE(f, nullptr);
-        for (size_t i = 0; i < c.spans.size(); i++) EXPECT_EQ(f->spans[i], c.spans[i]) << "width " << c.width << " entry " << i;
+        for (size_t i = 0; i < c.spans.size(); i++)
+            EXPECT_EQ(f->spans[i], c.spans[i]) << "width " << c.width << " entry " << i;
         EXPECT_EQ(f->lastColumn, c.lastColumn) << "width " << c.width;
         EXPECT_EQ(TextHeight(f), 4);
     }
@@ -89,7 +92,10 @@ TEST_F(Font, AdvancesAreTheGapWidthsAndSpaceIsTheFirst)
 {
     // Gaps: "!" 3 wide (1..3), '"' 4 wide (7..10), '#' 1 wide (13).
     BitmapFont* f = make(fontImage(40, 6, {{0, 1}, {4, 3}, {11, 2}, {14, 5}}));
-    struct Case { const char* text; int width; };
+    struct Case {
+        const char* text;
+        int width;
+    };
     // clang-format off
     const Case cases[] = {
         {"!", 3}, {"\"", 4}, {"#", 1}, {" ", 3}, {"\n", 3}, {"\t", 3}, {"\x1f", 3},
@@ -107,7 +113,9 @@ TEST_F(Font, NullImageGivesNoFont) { EXPECT_EQ(CreateFont(nullptr), nullptr); }
 // run 2. Drawn with the pen at x, the first own column lands at x.
 TEST_F(Font, GlyphLandsWithItsFirstColumnAtThePen)
 {
-    struct Case { int runWidth, pen, firstColumnAt; };
+    struct Case {
+        int runWidth, pen, firstColumnAt;
+    };
     // clang-format off
     const Case cases[] = {
         {1, 20, 20}, {2, 20, 20}, {3, 20, 20}, {4, 20, 20}, {5, 20, 20},
@@ -121,9 +129,9 @@ TEST_F(Font, GlyphLandsWithItsFirstColumnAtThePen)
         SDL_FillRect(screen, nullptr, SCREEN_BACK);
         int k = c.runWidth;
         SDL_Surface* image = fontImage(k + 6, 5, {{0, k}, {k + 3, 3}});
-        paint(image, k, 1, 1);          // first column after the left run
-        paint(image, k / 2, 2, 2);      // under the left run: drawn too
-        paint(image, k + 2, 4, 3);      // last column of the gap
+        paint(image, k, 1, 1);      // first column after the left run
+        paint(image, k / 2, 2, 2);  // under the left run: drawn too
+        paint(image, k + 2, 4, 3);  // last column of the gap
         BitmapFont* f = make(image);
         DrawText(screen, f, c.pen, 50, "!");
         EXPECT_EQ(fakeScreenPixel(c.firstColumnAt, 50), 1);
@@ -184,14 +192,17 @@ TEST_F(Font, TextStartingPastTheRightEdgeDrawsNothing)
 
 TEST_F(Font, CentredTextSitsInTheMiddle)
 {
-    SDL_Surface* image = fontImage(12, 3, {{0, 1}, {6, 1}});   // "!" 5 wide
+    SDL_Surface* image = fontImage(12, 3, {{0, 1}, {6, 1}});  // "!" 5 wide
     for (int x = 1; x < 6; x++) paint(image, x, 1, 4);
     BitmapFont* f = make(image);
-    struct Case { const char* text; int left, right; };
+    struct Case {
+        const char* text;
+        int left, right;
+    };
     const Case cases[] = {
-        {"!", 160 - 2, 160 - 2 + 4},        // width 5: x = 160 - 2
-        {"!!", 160 - 5, 160 + 4},           // width 10: x = 155
-        {"! !", 160 - 7, 160 - 7 + 14},     // width 15: x = 153
+        {"!", 160 - 2, 160 - 2 + 4},     // width 5: x = 160 - 2
+        {"!!", 160 - 5, 160 + 4},        // width 10: x = 155
+        {"! !", 160 - 7, 160 - 7 + 14},  // width 15: x = 153
     };
     for (const Case& c : cases) {
         SDL_FillRect(screen, nullptr, SCREEN_BACK);
@@ -251,7 +262,10 @@ TEST_F(Font, MoreThan256RunsStayInsideTheSpans)
 
 TEST_F(Font, GetPixelReadsEveryPixelSize)
 {
-    struct Case { int bits; Uint32 rmask, gmask, bmask; };
+    struct Case {
+        int bits;
+        Uint32 rmask, gmask, bmask;
+    };
     const Case cases[] = {
         {8, 0, 0, 0},
         {16, 0xF800, 0x07E0, 0x001F},

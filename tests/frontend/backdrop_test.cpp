@@ -68,8 +68,7 @@ TEST_F(Backdrop, PanelsSlideIn41FramesToY40AndOut41FramesAboveTheScreen)
         ASSERT_EQ((int)panel.size(), c.frames);
         EXPECT_EQ(panel.front(), std::make_pair(100, c.firstY));
         EXPECT_EQ(panel.back(), std::make_pair(100, c.lastY));
-        for (size_t k = 1; k < panel.size(); k++)
-            EXPECT_EQ(panel[k].second - panel[k - 1].second, c.in ? 4 : -4);
+        for (size_t k = 1; k < panel.size(); k++) EXPECT_EQ(panel[k].second - panel[k - 1].second, c.in ? 4 : -4);
         // Each frame: the backdrop first, the panel over it, then the flip.
         auto frames = framesOfLog();
         ASSERT_EQ((int)frames.size(), c.frames);

@@ -68,8 +68,8 @@ TEST_F(Ending, SceneFlickersInPhaseOneAndTheSwitchFromPhaseZeroDoesNotShow)
 {
     SDL_Surface* sceneA = TileImages[83];
     SDL_Surface* sceneB = TileImages[70];
-    EXPECT_EQ(countBlits(frames[398], sceneA), 1);   // frame 399
-    EXPECT_EQ(countBlits(frames[399], sceneA), 2);   // frame 400: both phases draw A
+    EXPECT_EQ(countBlits(frames[398], sceneA), 1);  // frame 399
+    EXPECT_EQ(countBlits(frames[399], sceneA), 2);  // frame 400: both phases draw A
     EXPECT_EQ(countBlits(frames[399], sceneB), 0);
     // Phase 1 shows A for 10 frames, then B for 10.
     for (int k = 400; k <= 408; k++) EXPECT_EQ(countBlits(frames[k], sceneA), 1) << k + 1;

@@ -45,7 +45,7 @@ static void beatTwelveHundred(GameState& gs)
 
 // What a screen run in a child process printed, and how the child ended.
 struct ChildRun {
-    int status = -1;   // exit status; -1 killed or out of time
+    int status = -1;  // exit status; -1 killed or out of time
     std::string out, err;
 };
 
@@ -121,9 +121,17 @@ static void fillDiskAfter(rlim_t bytes)
 
 TEST_F(HighScoreFile, AFailedRewriteKeepsTheOldHighScoreAndSaysSo)
 {
-    struct SaveFailure { const char* name; void (*setUp)(); };
+    struct SaveFailure {
+        const char* name;
+        void (*setUp)();
+    };
     const SaveFailure cases[] = {
-        {"scr is a folder", [] { unlink("scr"); mkdir("scr", 0755); writeFile("scr/keep", "1200\n"); }},
+        {"scr is a folder",
+         [] {
+             unlink("scr");
+             mkdir("scr", 0755);
+             writeFile("scr/keep", "1200\n");
+         }},
         {"disk full while writing", [] {}},
     };
     for (const SaveFailure& c : cases) {
@@ -161,7 +169,11 @@ TEST_F(HighScoreFile, AFailedRewriteKeepsTheOldHighScoreAndSaysSo)
 
 TEST_F(HighScoreFile, NamesPlantedBesideTheFileAreNeitherFollowedNorWrittenNorRenamedIntoItsPlace)
 {
-    struct Planted { const char* name; void (*plant)(); const char* kind; };
+    struct Planted {
+        const char* name;
+        void (*plant)();
+        const char* kind;
+    };
     const Planted cases[] = {
         {"link to another file", [] { ASSERT_EQ(symlink("victim", "scr.new"), 0); }, "link"},
         {"hard link to another file", [] { ASSERT_EQ(link("victim", "scr.new"), 0); }, "file"},
@@ -195,7 +207,11 @@ TEST_F(HighScoreFile, NamesPlantedBesideTheFileAreNeitherFollowedNorWrittenNorRe
 
 TEST_F(HighScoreFile, ABetterScoreSavedByAnotherGameWhileTheScreenWasUpIsKept)
 {
-    struct Meanwhile { const char* name; const char* other; const char* after; };
+    struct Meanwhile {
+        const char* name;
+        const char* other;
+        const char* after;
+    };
     const Meanwhile cases[] = {
         {"better", "9000\n", "9000\n"},
         {"equal", "5000\n", "5000\n"},
@@ -328,10 +344,17 @@ TEST_F(HighScoreFile, AFolderNotOursToWriteInStillGetsItsHighScoreFileRewritten)
 
 TEST_F(HighScoreFile, AHighScoreFileThatIsNoFileCountsAsMissingAndNothingWaits)
 {
-    struct NotAFile { const char* name; void (*make)(); };
+    struct NotAFile {
+        const char* name;
+        void (*make)();
+    };
     const NotAFile cases[] = {
         {"named pipe", [] { ASSERT_EQ(mkfifo("scr", 0644), 0); }},
-        {"link to a named pipe", [] { ASSERT_EQ(mkfifo("pipe", 0644), 0); ASSERT_EQ(symlink("pipe", "scr"), 0); }},
+        {"link to a named pipe",
+         [] {
+             ASSERT_EQ(mkfifo("pipe", 0644), 0);
+             ASSERT_EQ(symlink("pipe", "scr"), 0);
+         }},
         {"folder", [] { ASSERT_EQ(mkdir("scr", 0755), 0); }},
     };
     for (const NotAFile& c : cases) {

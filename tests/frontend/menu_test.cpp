@@ -75,7 +75,11 @@ TEST_F(Menu, ChosenEntrysPanelIsDrawnAtRestAndSlidesOut)
 
 TEST_F(Menu, TitleIsShownOnceAndOnlySelectOrLeaveSkipIt)
 {
-    struct TitleCase { const char* name; std::vector<int> buttons; size_t frames; };
+    struct TitleCase {
+        const char* name;
+        std::vector<int> buttons;
+        size_t frames;
+    };
     const TitleCase cases[] = {
         {"select", {BUTTON_START}, 1},
         {"leave", {BUTTON_L}, 1},
@@ -88,7 +92,7 @@ TEST_F(Menu, TitleIsShownOnceAndOnlySelectOrLeaveSkipIt)
         titleShown = false;
         gs->score = gs->extraLifePoints = 0;
         for (int b : c.buttons) press(b);
-        presses({BUTTON_UP, BUTTON_START});   // the menu: quit
+        presses({BUTTON_UP, BUTTON_START});  // the menu: quit
         EXPECT_EQ(runMenu(*gs), MENU_CHOICE_QUIT);
         EXPECT_TRUE(titleShown);
         EXPECT_EQ(spriteBlits(MAKER_LOGO).size(), c.frames);
@@ -154,7 +158,11 @@ TEST_F(Menu, TitleLeftAloneRisesToTheMenusLogoAndLinesStopAtTheTop)
 
 TEST_F(Menu, ClosingTheWindowQuitsAtOnceFromEveryPlace)
 {
-    struct QuitCase { const char* name; bool title; std::vector<int> buttons; };
+    struct QuitCase {
+        const char* name;
+        bool title;
+        std::vector<int> buttons;
+    };
     const QuitCase cases[] = {
         {"in the menu", false, {}},
         {"after moving", false, {BUTTON_DOWN}},
@@ -187,14 +195,15 @@ TEST_F(Menu, TextPageReturnsToTheSameEntry)
 {
     // About, select closes it, select opens it again, leave closes it, then
     // back up to start.
-    presses({BUTTON_DOWN, BUTTON_DOWN, BUTTON_START, BUTTON_START, BUTTON_START, BUTTON_L,
-             BUTTON_UP, BUTTON_UP, BUTTON_START});
+    presses({BUTTON_DOWN, BUTTON_DOWN, BUTTON_START, BUTTON_START, BUTTON_START, BUTTON_L, BUTTON_UP, BUTTON_UP,
+             BUTTON_START});
     testing::internal::CaptureStdout();
     EXPECT_EQ(runMenu(*gs), MENU_CHOICE_START);
     std::string out = testing::internal::GetCapturedStdout();
     // Each opening of the about page reports its missing file once.
-    EXPECT_EQ(out, "ACHTUNG: Datei konnte nicht geoeffnet werden"
-                   "ACHTUNG: Datei konnte nicht geoeffnet werden");
+    EXPECT_EQ(out,
+              "ACHTUNG: Datei konnte nicht geoeffnet werden"
+              "ACHTUNG: Datei konnte nicht geoeffnet werden");
     EXPECT_EQ(gs->score, 1 + 1 + 2 + 2 + 1 + 1 + 2);
     // Panel 2 slid out and in around each visit.
     int aboutPanelSlides = 0;

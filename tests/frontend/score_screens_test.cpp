@@ -94,7 +94,11 @@ TEST_F(ScoreScreens, LevelFinishedWithNoTimeLeftPaysTheBonusOnly)
 
 TEST_F(ScoreScreens, PanelsSlideIn46FramesToY60AndOut47FramesToMinus128)
 {
-    struct PanelCase { const char* name; void (*show)(GameState&); int panel; };
+    struct PanelCase {
+        const char* name;
+        void (*show)(GameState&);
+        int panel;
+    };
     const PanelCase cases[] = {
         {"level finished", showLevelFinished, LEVEL_PANEL},
         {"game over", showGameOver, GAME_OVER_PANEL},
@@ -120,11 +124,11 @@ TEST_F(ScoreScreens, PanelsSlideIn46FramesToY60AndOut47FramesToMinus128)
 
 struct GameOverCase {
     const char* name;
-    const char* file;        // nullptr: no "scr"
+    const char* file;  // nullptr: no "scr"
     int score;
-    const char* shown;       // the high score on the screen
+    const char* shown;  // the high score on the screen
     bool beaten;
-    const char* after;       // "scr" afterwards
+    const char* after;  // "scr" afterwards
 };
 
 TEST_F(ScoreScreens, GameOverComparesWithTheStoredWordAndKeepsOnlyABeatenScore)

@@ -13,20 +13,42 @@ struct PageCase {
     const char* name;
     void (*show)(GameState&);
     const char* file;
-    int lines;        // lines the page reads
+    int lines;  // lines the page reads
     int visible;
     int textX, firstY;
     int image, frameX, restY, startY;
     int slideFrames;
-    std::vector<std::string> longLine;   // how a 60-character line is cut
+    std::vector<std::string> longLine;  // how a 60-character line is cut
 };
 
 static const std::string SIXTY(60, 'w');
 
 static const PageCase PAGES[] = {
-    {"instructions", showInstructions, "instructions.txt", 34, 17, 18, 13, 175, 10, 5, -215, 44,
+    {"instructions",
+     showInstructions,
+     "instructions.txt",
+     34,
+     17,
+     18,
+     13,
+     175,
+     10,
+     5,
+     -215,
+     44,
      {std::string(49, 'w'), std::string(11, 'w') + "\n"}},
-    {"about", showAbout, "about.txt", 23, 12, 68, 38, 176, 60, 30, -160, 38,
+    {"about",
+     showAbout,
+     "about.txt",
+     23,
+     12,
+     68,
+     38,
+     176,
+     60,
+     30,
+     -160,
+     38,
      {std::string(30, 'w'), std::string(30, 'w'), "\n"}},
 };
 
@@ -129,8 +151,7 @@ TEST_F(TextPages, MissingFileGivesTheMessageAndThePageStillShows)
         auto frames = framesOfLog();
         ASSERT_EQ((int)frames.size(), 2 * page.slideFrames + 2);
         // The window still moves over the 34 or 23 empty lines.
-        EXPECT_EQ(shownLines(textsOf(frames[page.slideFrames]), page),
-                  std::vector<std::string>(page.visible, ""));
+        EXPECT_EQ(shownLines(textsOf(frames[page.slideFrames]), page), std::vector<std::string>(page.visible, ""));
         EXPECT_EQ(spriteBlits(page.image).size(), 2u * page.slideFrames + 2u);
     }
 }

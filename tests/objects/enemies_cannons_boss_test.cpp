@@ -16,18 +16,15 @@ struct Enemies : GameFixture {
         standAt(200, 11);
     }
     EnemyTable& table() { return world->enemies; }
-    void update()
-    {
-        updateEnemies(*world);
-    }
+    void update() { updateEnemies(*world); }
 };
 
 TEST_F(Enemies, SpawnEighteenColumnsAheadWalkAndTurnAtAWall)
 {
-    standAt(144, 11);        // scrollX 0: the look-ahead column is 26
+    standAt(144, 11);  // scrollX 0: the look-ahead column is 26
     put(10, 26, 156);
-    put(10, 25, 158);        // never comes to life from here
-    put(10, 20, 1);          // a wall at x 320..335
+    put(10, 25, 158);  // never comes to life from here
+    put(10, 20, 1);    // a wall at x 320..335
     frames(1);
     ASSERT_EQ(table().active[0], 1);
     EXPECT_EQ(table().type[0], 156);
@@ -46,8 +43,8 @@ TEST_F(Enemies, SpawnEighteenColumnsAheadWalkAndTurnAtAWall)
 
 TEST_F(Enemies, StompedFromAboveForTwoHundredPointsAndABounce)
 {
-    spawnEnemy(table(), 13, 10, 156);   // x 208, y 160
-    gs->heroY = 140;                    // 20 above it, in the air
+    spawnEnemy(table(), 13, 10, 156);  // x 208, y 160
+    gs->heroY = 140;                   // 20 above it, in the air
     frames(1);
     EXPECT_EQ(table().dying[0], 1);
     EXPECT_EQ(gs->score, 200);
@@ -68,7 +65,7 @@ TEST_F(Enemies, StompedFromAboveForTwoHundredPointsAndABounce)
 
 TEST_F(Enemies, HurtsFromTheSideOnceThenPassesThrough)
 {
-    spawnEnemy(table(), 15, 10, 156);   // x 240, walking left toward him
+    spawnEnemy(table(), 15, 10, 156);  // x 240, walking left toward him
     frames(25);
     EXPECT_EQ(gs->armour[2], 2);
     frames(1);
@@ -85,8 +82,10 @@ TEST_F(Enemies, HurtsFromTheSideOnceThenPassesThrough)
 TEST_F(Enemies, ContactOutcomesByTypeSideAndGear)
 {
     enum { ABOVE, RIGHT, LEFT, HEAD };
-    enum { NOTHING = 0, KILL200 = -200, KILL100 = -100 };   // else: the side hurt
-    struct Case { int type, gear, where, outcome; };
+    enum { NOTHING = 0, KILL200 = -200, KILL100 = -100 };  // else: the side hurt
+    struct Case {
+        int type, gear, where, outcome;
+    };
     // clang-format off
     const Case cases[] = {
         {150, 0, ABOVE, KILL200}, {150, 0, RIGHT, 2}, {150, 2, RIGHT, KILL100}, {150, 2, LEFT, KILL100},
@@ -103,7 +102,7 @@ TEST_F(Enemies, ContactOutcomesByTypeSideAndGear)
     for (const Case& c : cases) {
         SetUp();
         gs->gear = c.gear;
-        spawnEnemy(table(), 20, 6, c.type);   // x 320, y 96
+        spawnEnemy(table(), 20, 6, c.type);  // x 320, y 96
         int heroX = c.where == RIGHT ? 310 : c.where == LEFT ? 330 : 320;
         gs->scrollX = heroX - 144;
         gs->heroY = c.where == ABOVE ? 76 : c.where == HEAD ? 100 : 86;
@@ -121,7 +120,7 @@ TEST_F(Enemies, ContactOutcomesByTypeSideAndGear)
 
 TEST_F(Enemies, CannonArmedFiresAfterNineFramesThenEveryHundred)
 {
-    standAt(144, 11);   // heroCol 8, facing right: the look-ahead column is 26
+    standAt(144, 11);  // heroCol 8, facing right: the look-ahead column is 26
     put(8, 26, 40);
     frames(1);
     ASSERT_EQ(world->cannons.active[0], 1);
@@ -143,8 +142,8 @@ TEST_F(Enemies, CannonArmedFiresAfterNineFramesThenEveryHundred)
 TEST_F(Enemies, ProjectilesTurnOnDeflectorsAndPassWhileTheHeroIsHurt)
 {
     ProjectileTable& shots = world->projectiles;
-    put(5, 22, 35);   // x 352, y 80
-    put(2, 22, 36);   // y 32
+    put(5, 22, 35);  // x 352, y 80
+    put(2, 22, 36);  // y 32
     shots.active[0] = 1;
     shots.x[0] = 320;
     shots.y[0] = 80;
@@ -176,10 +175,10 @@ TEST_F(Enemies, ProjectilesTurnOnDeflectorsAndPassWhileTheHeroIsHurt)
 
 TEST_F(Enemies, BossTakesThreeLandingsThenOpensTheExit)
 {
-    spawnEnemy(table(), 20, 10, 165);   // feet box at x 320, y 160
+    spawnEnemy(table(), 20, 10, 165);  // feet box at x 320, y 160
     auto landOnBoss = [&] {
-        gs->scrollX = table().x[0] - 152;   // his centre over the boss
-        gs->heroY = 104;                    // 20 above the boss's top
+        gs->scrollX = table().x[0] - 152;  // his centre over the boss
+        gs->heroY = 104;                   // 20 above the boss's top
         gs->jumpTick = 0;
         gs->speed = 0;
         gs->speedStep = 0;
@@ -210,7 +209,7 @@ TEST_F(Enemies, BossTakesThreeLandingsThenOpensTheExit)
     landOnBoss();
     EXPECT_EQ(table().bossHealth, 1);
     for (int f = 0; f < 150; f++) update();
-    int column = table().x[0] / 16;   // under the hero's centre as he lands
+    int column = table().x[0] / 16;  // under the hero's centre as he lands
     landOnBoss();
     EXPECT_EQ(soundPlays(SOUND_BOSS_DEFEATED), 1);
     EXPECT_EQ(table().active[0], 0) << "sunk below the world and freed";
@@ -241,8 +240,11 @@ TEST_F(Enemies, AnySpawnHealsTheBoss)
 
 TEST_F(Enemies, LeftMoreThan500PixelsBehindAWalkerIsForgottenTheHeavyOneNever)
 {
-    standAt(1000, 11);   // the hero's x is 1000
-    struct Case { int type, xAfterStep; bool kept; };
+    standAt(1000, 11);  // the hero's x is 1000
+    struct Case {
+        int type, xAfterStep;
+        bool kept;
+    };
     // clang-format off
     const Case cases[] = {
         {150, 500, true}, {150, 499, false}, {156, 499, false}, {158, 1400, true},
@@ -254,7 +256,7 @@ TEST_F(Enemies, LeftMoreThan500PixelsBehindAWalkerIsForgottenTheHeavyOneNever)
         standAt(1000, 11);
         spawnEnemy(table(), 0, 10, c.type);
         int speed = c.type == 162 ? 2 : 1;
-        table().x[0] = c.xAfterStep + speed;   // walking left
+        table().x[0] = c.xAfterStep + speed;  // walking left
         update();
         ASSERT_EQ(table().x[0], c.xAfterStep) << c.type;
         EXPECT_EQ(table().active[0], c.kept ? 1 : 0) << c.type << " at " << 1000 - c.xAfterStep << " behind";
@@ -264,7 +266,7 @@ TEST_F(Enemies, LeftMoreThan500PixelsBehindAWalkerIsForgottenTheHeavyOneNever)
 TEST_F(Enemies, TheHeavyOneIsForgottenOnlyBelowTheScreen)
 {
     standAt(3000, 11);
-    fill(10, 0, 12, 10, 0);   // a pit far behind the hero
+    fill(10, 0, 12, 10, 0);  // a pit far behind the hero
     spawnEnemy(table(), 5, 10, 162);
     int frames = 0;
     while (table().active[0] && frames < 100) {
@@ -279,7 +281,7 @@ TEST_F(Enemies, TheHeavyOneWalksTwoPixelsAFrameTheOthersOne)
 {
     for (int type : {150, 152, 154, 156, 158, 160, 162}) {
         SetUp();
-        spawnEnemy(table(), 30, 10, type);   // x 480, walking left
+        spawnEnemy(table(), 30, 10, type);  // x 480, walking left
         for (int f = 0; f < 10; f++) update();
         EXPECT_EQ(table().x[0], type == 162 ? 460 : 470) << type;
         table().direction[0] = 2;
@@ -292,7 +294,7 @@ TEST_F(Enemies, TheHeavyOneCrumblesTheBlocksItWalksOverOthersDoNot)
 {
     put(11, 30, 5);
     put(11, 31, 5);
-    spawnEnemy(table(), 31, 10, 150);   // x 496: its middle over column 31
+    spawnEnemy(table(), 31, 10, 150);  // x 496: its middle over column 31
     spawnEnemy(table(), 32, 10, 156);
     update();
     EXPECT_EQ(world->blocks.count, 0) << "a light enemy leaves the blocks alone";
@@ -300,7 +302,7 @@ TEST_F(Enemies, TheHeavyOneCrumblesTheBlocksItWalksOverOthersDoNot)
     SetUp();
     put(11, 30, 5);
     put(11, 31, 5);
-    spawnEnemy(table(), 32, 10, 162);   // x 512, walking left at 2 a frame
+    spawnEnemy(table(), 32, 10, 162);  // x 512, walking left at 2 a frame
     for (int f = 0; f < 4; f++) update();
     EXPECT_EQ(world->blocks.count, 0) << "x 504: its middle is still over column 32";
     update();
@@ -318,8 +320,11 @@ TEST_F(Enemies, TheHeavyOneCrumblesTheBlocksItWalksOverOthersDoNot)
 
 TEST_F(Enemies, ACannonLeftExactlyTwentyColumnsBehindIsForgotten)
 {
-    standAt(1000, 11);   // heroCol (856 + 143) / 16 = 62
-    struct Case { int lastDir, column; bool kept; };
+    standAt(1000, 11);  // heroCol (856 + 143) / 16 = 62
+    struct Case {
+        int lastDir, column;
+        bool kept;
+    };
     // clang-format off
     const Case cases[] = {
         {2, 42, false}, {2, 43, true}, {2, 41, true}, {2, 82, true},
@@ -340,8 +345,10 @@ TEST_F(Enemies, ACannonLeftExactlyTwentyColumnsBehindIsForgotten)
 
 TEST_F(Enemies, AProjectileVanishesMoreThan479PixelsBeyondTheHero)
 {
-    ProjectileTable& shots = world->projectiles;   // the hero's x is 200
-    struct Case { int direction, x, y; };
+    ProjectileTable& shots = world->projectiles;  // the hero's x is 200
+    struct Case {
+        int direction, x, y;
+    };
     // clang-format off
     const Case lastKept[] = {
         {2, 200 + 479, 0}, {1, 200 - 479, 0}, {3, 100, -19}, {4, 100, 219},
@@ -364,7 +371,9 @@ TEST_F(Enemies, AProjectileVanishesMoreThan479PixelsBeyondTheHero)
 
 TEST_F(Enemies, ARandomCannonWaitsTenTo300FramesASteadyOne100)
 {
-    struct Case { int code, shortest, longest; };
+    struct Case {
+        int code, shortest, longest;
+    };
     const Case cases[] = {{33, 10, 300}, {34, 10, 300}, {40, 100, 100}, {41, 100, 100}};
     for (const Case& c : cases) {
         SetUp();
@@ -384,7 +393,7 @@ TEST_F(Enemies, ARandomCannonWaitsTenTo300FramesASteadyOne100)
 
 TEST_F(Enemies, TheBossPacesForty200FramesOneWay)
 {
-    spawnEnemy(table(), 100, 10, 165);   // far from the hero, on the floor
+    spawnEnemy(table(), 100, 10, 165);  // far from the hero, on the floor
     int shortest = 1000, longest = 0;
     bool left = false, right = false;
     for (int pace = 0; pace < 20000; pace++) {
@@ -405,14 +414,17 @@ TEST_F(Enemies, TheBossPacesForty200FramesOneWay)
 TEST_F(Enemies, TheBossTouchesTheHeroWithin39PixelsOfHisMiddle)
 {
     // The hero's middle is at 56 + 152 = 208.
-    struct Case { int xAfterStep; bool touches; };
+    struct Case {
+        int xAfterStep;
+        bool touches;
+    };
     const Case cases[] = {{247, true}, {248, false}, {169, true}, {168, false}, {208, true}};
     for (const Case& c : cases) {
         SetUp();
         spawnEnemy(table(), 0, 10, 165);
         table().x[0] = c.xAfterStep + 1;
         table().direction[0] = 1;
-        table().bossTimer = 100;   // no new pace this frame
+        table().bossTimer = 100;  // no new pace this frame
         bossStep(*world, 0);
         ASSERT_EQ(table().x[0], c.xAfterStep);
         EXPECT_EQ(gs->hurtTimer, c.touches ? 150 : 0) << "boss at " << c.xAfterStep;

@@ -30,7 +30,7 @@ TEST_F(Platforms, BuiltFromMarkerRuns)
 {
     struct Case {
         const char* what;
-        std::vector<int> codes;   // a run in row 5 from column 10
+        std::vector<int> codes;  // a run in row 5 from column 10
         int sizeCode, x, endX;
     };
     const Case cases[] = {
@@ -58,13 +58,13 @@ TEST_F(Platforms, BuiltFromMarkerRuns)
 
 TEST_F(Platforms, VerticalPathsLoneMarkersAndOrder)
 {
-    fill(3, 20, 6, 20, 201);   // vertical, rows 3..6
+    fill(3, 20, 6, 20, 201);  // vertical, rows 3..6
     put(4, 20, 203);
-    put(12, 30, 200);          // row 12 cannot begin a vertical path
-    put(7, 399, 200);          // column 399 cannot begin a horizontal one
-    put(2, 5, 200);            // nothing to the right or below
+    put(12, 30, 200);  // row 12 cannot begin a vertical path
+    put(7, 399, 200);  // column 399 cannot begin a horizontal one
+    put(2, 5, 200);    // nothing to the right or below
     put(9, 8, 200);
-    put(9, 9, 200);            // horizontal, first by column
+    put(9, 9, 200);  // horizontal, first by column
     build();
     ASSERT_EQ(table().count, 2);
     EXPECT_EQ(table().startX[0], 128);
@@ -95,7 +95,7 @@ TEST_F(Platforms, TurnAtTheFarEndAtOnceAndStandAtTheStart)
     std::vector<int> expected;
     for (int x = 161; x <= 176; x++) expected.push_back(x);
     for (int x = 175; x >= 160; x--) expected.push_back(x);
-    expected.push_back(160);   // the turn at the start stands still
+    expected.push_back(160);  // the turn at the start stands still
     expected.push_back(161);
     // The vertical one alongside: 32 to 64 and back.
     std::vector<int> horizontal, vertical;
@@ -117,11 +117,13 @@ TEST_F(Platforms, StandingEdges)
     put(8, 11, 201);
     put(8, 12, 201);
     put(8, 13, 201);
-    build();   // x 160, 48 wide, top y 128
-    struct Case { int heroX, heroY, expected; };
+    build();  // x 160, 48 wide, top y 128
+    struct Case {
+        int heroX, heroY, expected;
+    };
     const Case cases[] = {
-        {149, 102, 0}, {148, 102, 99},   // heroX + 11 = x counts, + 12 does not
-        {205, 102, 0}, {206, 102, 99},   // heroX + 3 = x + 48 counts, + 4 does not
+        {149, 102, 0}, {148, 102, 99},  // heroX + 11 = x counts, + 12 does not
+        {205, 102, 0}, {206, 102, 99},  // heroX + 3 = x + 48 counts, + 4 does not
         {180, 103, 0}, {180, 101, 99}, {180, 104, 99},
     };
     for (const Case& c : cases) {
@@ -133,10 +135,10 @@ TEST_F(Platforms, StandingEdges)
 
 TEST_F(Platforms, CarryTheHeroThroughPlay)
 {
-    for (int c = 10; c <= 17; c++) put(8, c, 201);   // x 160..207, path to 288
-    for (int r = 3; r <= 9; r++) put(r, 30, 200);    // vertical at x 480, y 48..144
+    for (int c = 10; c <= 17; c++) put(8, c, 201);  // x 160..207, path to 288
+    for (int r = 3; r <= 9; r++) put(r, 30, 200);   // vertical at x 480, y 48..144
     build();
-    standAt(170, 8);   // on the first platform
+    standAt(170, 8);  // on the first platform
     fake().log.clear();
     frames(20);
     EXPECT_EQ(gs->scrollX + 144, 190);
@@ -150,7 +152,7 @@ TEST_F(Platforms, CarryTheHeroThroughPlay)
     EXPECT_EQ(segments, 20 * 3 + 20);
 
     // A wall holds him while the platform slides on under him.
-    fill(0, 14, 7, 14, 1);   // x 224
+    fill(0, 14, 7, 14, 1);  // x 224
     frames(40);
     EXPECT_EQ(gs->scrollX + 144, 224 - 14);
 
@@ -171,7 +173,7 @@ struct Blocks : GameFixture {
         floor();
         put(11, 12, 5);
         put(11, 13, 5);
-        standAt(200, 11);   // x offsets 3 and 13 over columns 12 and 13
+        standAt(200, 11);  // x offsets 3 and 13 over columns 12 and 13
         gs->timeLeft = 196;
     }
     FallingBlockTable& table() { return world->blocks; }
@@ -217,14 +219,17 @@ TEST_F(Blocks, NotWhileTheLevelIsYoungNorInTheAir)
     EXPECT_EQ(table().count, 2) << "starts in the frame the time reaches 196";
 
     SetUp();
-    gs->heroY = 100;   // in the air over the blocks
+    gs->heroY = 100;  // in the air over the blocks
     frames(10);
     EXPECT_EQ(table().count, 0);
 }
 
 TEST_F(Platforms, CarryTheHeroAlongExceptInTheFrameAPlatformTurnsAtItsStart)
 {
-    struct Case { int motion, xFromStart, canLeft, canRight, moved; const char* why; };
+    struct Case {
+        int motion, xFromStart, canLeft, canRight, moved;
+        const char* why;
+    };
     // clang-format off
     const Case cases[] = {
         {2, 5, 1, 1, 1, "moving right"},
@@ -253,7 +258,10 @@ TEST_F(Platforms, CarryTheHeroAlongExceptInTheFrameAPlatformTurnsAtItsStart)
 
 TEST_F(Platforms, DrawnAsOneThreeOrFiveSegmentsSideBySide)
 {
-    struct Case { int sizeCode; std::vector<int> xs; };
+    struct Case {
+        int sizeCode;
+        std::vector<int> xs;
+    };
     const Case cases[] = {
         {0, {100}}, {1, {100, 116, 132}}, {2, {100, 116, 132, 148, 164}}, {3, {100}}, {4, {100}},
     };

@@ -32,7 +32,9 @@ bool samePixels(SDL_Surface* a, SDL_Surface* b)
 TEST(SdlDrawing, WholeImageBlitDrawsWhatSdlDraws)
 {
     SDL_Surface* image = surface(16, 26);
-    struct Case { int x, y; };
+    struct Case {
+        int x, y;
+    };
     // clang-format off
     const Case cases[] = {
         {0, 0}, {100, 50}, {-1, 0}, {-15, 3}, {-16, 3}, {-40, 3}, {310, 180}, {304, 174}, {319, 199},
@@ -81,7 +83,8 @@ TEST(SdlDrawing, PreparedImagesDrawLikeKeyedOnes)
     for (int whitePixels : {0, 1, 40}) {
         SDL_Surface* original = surface(16, 16);
         Uint8 white = (Uint8)SDL_MapRGB(original->format, 255, 255, 255);
-        for (int i = 0; i < whitePixels; i++) ((Uint8*)original->pixels)[(i * 37) % 256 / 16 * original->pitch + (i * 37) % 16] = white;
+        for (int i = 0; i < whitePixels; i++)
+            ((Uint8*)original->pixels)[(i * 37) % 256 / 16 * original->pitch + (i * 37) % 16] = white;
         SDL_Surface* keyed = SDL_ConvertSurface(original, original->format, 0);
         SDL_SetColorKey(keyed, SDL_SRCCOLORKEY, white);
         SDL_Surface* prepared = prepareWhiteKeyed(original);
@@ -113,9 +116,9 @@ SDL_Surface* patterned(int w, int h, int pattern)
     Uint8* p = (Uint8*)s->pixels;
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
-            bool clear = pattern == 1 ? (x * 7 + y * 3) % 5 == 0
-                       : pattern == 2 ? x == 0 || x == w - 1 || y % 3 == 0
-                       : pattern == 3;
+            bool clear = pattern == 1   ? (x * 7 + y * 3) % 5 == 0
+                         : pattern == 2 ? x == 0 || x == w - 1 || y % 3 == 0
+                                        : pattern == 3;
             if (clear) p[y * s->pitch + x] = white;
         }
     return s;
@@ -179,9 +182,12 @@ TEST(Blit8, DrawsOnAnyBufferWithSdlsPositions)
     for (int start = 0; start < 4; start++) {
         std::vector<Uint8> buffer(start + pitch * rows, 1);
         Blit8Target target{buffer.data() + start, pitch, {3, 2, 33, 9}};
-        struct Place { int x, y, drawnX, drawnY; };
-        const Place places[] = {{-5, -2, -5, -2}, {0, 0, 0, 0}, {3, 1, 3, 1}, {4, 5, 4, 5}, {5, 8, 5, 8},
-                                {10, 3, 10, 3}, {30, 4, 30, 4}, {34, 9, 34, 9}, {65536 + 12, -65536 + 6, 12, 6}};
+        struct Place {
+            int x, y, drawnX, drawnY;
+        };
+        const Place places[] = {{-5, -2, -5, -2}, {0, 0, 0, 0},   {3, 1, 3, 1},
+                                {4, 5, 4, 5},     {5, 8, 5, 8},   {10, 3, 10, 3},
+                                {30, 4, 30, 4},   {34, 9, 34, 9}, {65536 + 12, -65536 + 6, 12, 6}};
         for (const Place& at : places) blit8(image, at.x, at.y, target);
         std::vector<Uint8> expected(start + pitch * rows, 1);
         for (const Place& at : places)

@@ -61,11 +61,16 @@ struct Mapper {
         int n = mapEvent(st, e, layout, out);
         std::vector<std::string> r;
         for (int i = 0; i < n; i++) {
-            if (out[i].type == EVENT_BUTTON_DOWN) r.push_back("+" + std::to_string(out[i].button));
-            else if (out[i].type == EVENT_BUTTON_UP) r.push_back("-" + std::to_string(out[i].button));
-            else if (out[i].type == EVENT_TOGGLE_FULLSCREEN) r.push_back("full");
-            else if (out[i].type == EVENT_QUIT) r.push_back("quit");
-            else r.push_back("?");
+            if (out[i].type == EVENT_BUTTON_DOWN)
+                r.push_back("+" + std::to_string(out[i].button));
+            else if (out[i].type == EVENT_BUTTON_UP)
+                r.push_back("-" + std::to_string(out[i].button));
+            else if (out[i].type == EVENT_TOGGLE_FULLSCREEN)
+                r.push_back("full");
+            else if (out[i].type == EVENT_QUIT)
+                r.push_back("quit");
+            else
+                r.push_back("?");
         }
         return r;
     }
@@ -83,7 +88,10 @@ using Seq = std::vector<std::string>;
 
 TEST(PadMapping, EachButtonGivesItsConsoleNumber)
 {
-    struct Case { int pad, console; const char* name; };
+    struct Case {
+        int pad, console;
+        const char* name;
+    };
     // clang-format off
     const Case cases[] = {
         {0, 15, "south: bottom armour"}, {1, 13, "east: right armour"},
@@ -112,15 +120,18 @@ TEST(PadMapping, EachButtonGivesItsConsoleNumber)
 
 TEST(PadMapping, StickSweptAcrossTheDeadZoneAndBackPressesAndReleasesOnce)
 {
-    struct Case { int axis, sign; const char* button; };
+    struct Case {
+        int axis, sign;
+        const char* button;
+    };
     const Case cases[] = {{0, 1, "6"}, {0, -1, "2"}, {1, 1, "4"}, {1, -1, "0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "axis " << c.axis << " sign " << c.sign);
         Mapper map;
         // Out past half, jittering at the edge, back to the middle, jittering
         // again short of the press.
-        const int sweep[] = {0, 4000, 9000, 15000, 16383, 16384, 15000, 13000, 16500, 12500,
-                             32767, 14000, 12000, 11999, 13000, 16000, 12500, 3000, 0};
+        const int sweep[] = {0,     4000,  9000,  15000, 16383, 16384, 15000, 13000, 16500, 12500,
+                             32767, 14000, 12000, 11999, 13000, 16000, 12500, 3000,  0};
         Seq got;
         for (int v : sweep)
             for (const std::string& s : map(padAxis(c.axis, c.sign * v))) got.push_back(s + "@" + std::to_string(v));
@@ -149,7 +160,11 @@ TEST(PadMapping, TriggerPulledAndLetGoPressesAndReleasesOnce)
 {
     // In the game-controller layout triggers rest at 0; a plain joystick
     // axis rests at -32768.
-    struct Case { int axis; const char* button; std::vector<int> values; };
+    struct Case {
+        int axis;
+        const char* button;
+        std::vector<int> values;
+    };
     const Case cases[] = {
         {4, "10", {0, 3000, 8191, 8192, 20000, 32767, 6000, 9000, 4096, 4095, 0, 7000, 0}},
         {5, "11", {0, 3000, 8191, 8192, 20000, 32767, 6000, 9000, 4096, 4095, 0, 7000, 0}},
@@ -169,7 +184,11 @@ TEST(PadMapping, TriggerPulledAndLetGoPressesAndReleasesOnce)
 // last of them lets go, whichever order they come in.
 TEST(PadMapping, ButtonHeldFromTwoPlacesReleasesOnce)
 {
-    struct Case { const char* name; std::vector<SDL_Event> events; Seq expected; };
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;
+        Seq expected;
+    };
     // clang-format off
     const Case cases[] = {
         {"d-pad then stick, d-pad let go first",
@@ -261,14 +280,19 @@ TEST(GameControllerHint, SetUnlessThePlayerChose)
     setenv(name, "0", 1);
     requestGameControllerLayout();
     EXPECT_STREQ(getenv(name), "0");
-    if (before) setenv(name, saved.c_str(), 1); else unsetenv(name);
+    if (before)
+        setenv(name, saved.c_str(), 1);
+    else
+        unsetenv(name);
 }
 
 TEST(WindowScale, LargestWholeMultipleThatFits)
 {
-    struct Case { int w, h, scale; };
-    const Case cases[] = {{1280, 800, 3}, {1366, 768, 3}, {1920, 1080, 4}, {2560, 1440, 6},
-                          {3840, 2160, 10}, {1024, 768, 2}, {640, 400, 1}, {320, 200, 1}, {0, 0, 1}};
+    struct Case {
+        int w, h, scale;
+    };
+    const Case cases[] = {{1280, 800, 3}, {1366, 768, 3}, {1920, 1080, 4}, {2560, 1440, 6}, {3840, 2160, 10},
+                          {1024, 768, 2}, {640, 400, 1},  {320, 200, 1},   {0, 0, 1}};
     for (const Case& c : cases) EXPECT_EQ(windowScale(c.w, c.h), c.scale) << c.w << "x" << c.h;
 }
 
@@ -312,8 +336,11 @@ TEST_F(PadInGame, GuideGivesUpTheGame)
 
 TEST_F(PadInGame, MenuReaderTakesPadAndStick)
 {
-    const struct { SDL_Event e; int menu; } cases[] = {
-        {padButton(6, true), MENU_SELECT}, {padAxis(1, 30000), MENU_NEXT}, {padAxis(1, -30000), MENU_PREVIOUS},
+    const struct {
+        SDL_Event e;
+        int menu;
+    } cases[] = {
+        {padButton(6, true), MENU_SELECT}, {padAxis(1, 30000), MENU_NEXT},  {padAxis(1, -30000), MENU_PREVIOUS},
         {padButton(9, true), MENU_LEAVE},  {padAxis(4, 32767), MENU_LEAVE}, {padButton(11, true), MENU_PREVIOUS},
     };
     for (const auto& c : cases) {

@@ -130,9 +130,9 @@ TEST(ImageHeader, ClaimsBeyondAnyPictureAreUnreadableAndTurnedAwayAtOnce)
 std::vector<unsigned char> rle8Claiming(int32_t width, int32_t height)
 {
     std::vector<unsigned char> b = bmp(width, height, 2);
-    put32(b, 30, 1);   // BI_RLE8
+    put32(b, 30, 1);  // BI_RLE8
     put32(b, 34, 2);
-    b[b.size() - 2] = 0;   // end of the picture
+    b[b.size() - 2] = 0;  // end of the picture
     b[b.size() - 1] = 1;
     return b;
 }

@@ -13,7 +13,7 @@ struct Coins : GameFixture {
     {
         GameFixture::SetUp();
         floor();
-        standAt(200, 11);   // scrollX 56, heroY 150
+        standAt(200, 11);  // scrollX 56, heroY 150
     }
     void setArmour(int left, int right, int top, int bottom)
     {
@@ -58,8 +58,8 @@ TEST_F(Coins, OnlyTheInnerSquareOfACoinTakesIt)
 
 TEST_F(Coins, TwoCoinsInOneFrame)
 {
-    put(9, 13, 37);    // under the right edge's top sample
-    put(10, 12, 37);   // under the left edge's middle sample
+    put(9, 13, 37);   // under the right edge's top sample
+    put(10, 12, 37);  // under the left edge's middle sample
     gs->extraLifePoints = 100;
     frames(1);
     EXPECT_EQ(gs->coins, 2);
@@ -94,7 +94,11 @@ TEST_F(Coins, TwentiethCoinBuysAPieceAndTheSecondCoinWaits)
 
 TEST_F(Coins, BuyArmourTakesTheFirstFreeSide)
 {
-    struct Case { int before[4]; int after[4]; int coinsAfter; };
+    struct Case {
+        int before[4];
+        int after[4];
+        int coinsAfter;
+    };
     // clang-format off
     const Case cases[] = {
         {{2, 2, 1, 1}, {2, 2, 2, 1}, 0},
@@ -139,7 +143,7 @@ TEST_F(Coins, ArmourExchangeOnTwoPresses)
     struct Case {
         const char* what;
         int before[4];
-        int first, second;   // buttons, 0 for none
+        int first, second;  // buttons, 0 for none
         int after[4];
         int score;
         int pending;
@@ -181,7 +185,7 @@ TEST_F(Coins, AHitBetweenTheTwoPressesCancelsTheExchange)
     ASSERT_EQ(gs->armourPending, 1);
     ProjectileTable& shots = world->projectiles;
     shots.active[0] = 1;
-    shots.x[0] = 180;   // flying right toward his left edge at x 200
+    shots.x[0] = 180;  // flying right toward his left edge at x 200
     shots.y[0] = 155;
     shots.direction[0] = 2;
     frames(5);
@@ -199,7 +203,7 @@ TEST_F(Coins, AHitBetweenTheTwoPressesCancelsTheExchange)
     shots.x[0] = 180;
     shots.y[0] = gs->heroY + 5;
     shots.direction[0] = 2;
-    testing::internal::CaptureStdout();   // the lost life reloads a missing level file
+    testing::internal::CaptureStdout();  // the lost life reloads a missing level file
     for (int i = 0; i < 10 && gs->lives == 5; i++) frames(1);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(gs->lives, 4);
@@ -208,7 +212,7 @@ TEST_F(Coins, AHitBetweenTheTwoPressesCancelsTheExchange)
 struct HitCase {
     const char* what;
     int px, py;
-    int side;   // 0: no hit
+    int side;  // 0: no hit
 };
 
 TEST_F(Coins, ProjectileHitStrikesTheSideItComesFrom)

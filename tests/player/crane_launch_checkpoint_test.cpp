@@ -16,10 +16,11 @@ struct Hero : GameFixture {
     {
         GameFixture::SetUp();
         floor();
-        standAt(200, 11);   // left edge column 12, right edge column 13
+        standAt(200, 11);  // left edge column 12, right edge column 13
     }
     // Frames until `done` holds; answers how many ran.
-    template <class F> int framesUntil(F done, int limit = 2000)
+    template <class F>
+    int framesUntil(F done, int limit = 2000)
     {
         int n = 0;
         while (!done() && n < limit) frames(1), n++;
@@ -73,7 +74,7 @@ TEST_F(Hero, CraneButtonTwoGivesTheOtherGearAndIgnoresAHeroInTheAir)
 {
     put(11, 13, 26);
     put(12, 13, 2);
-    gs->heroY = 120;   // falling onto it: pressed only once he stands
+    gs->heroY = 120;  // falling onto it: pressed only once he stands
     frames(1);
     EXPECT_EQ(gs->craneState, 0);
     framesUntil([&] { return gs->craneState != 0; }, 100);
@@ -88,9 +89,11 @@ TEST_F(Hero, CraneButtonTwoGivesTheOtherGearAndIgnoresAHeroInTheAir)
 
 TEST_F(Hero, LaunchPadNeedsBothEdgesOnThePad)
 {
-    put(11, 12, 30);   // x 192..207
-    put(11, 13, 31);   // x 208..223
-    struct Case { int heroX, canDown, craneState, expected; };
+    put(11, 12, 30);  // x 192..207
+    put(11, 13, 31);  // x 208..223
+    struct Case {
+        int heroX, canDown, craneState, expected;
+    };
     // clang-format off
     const Case cases[] = {
         {192, 0, 0, 0}, {193, 0, 0, 1}, {207, 0, 0, 1}, {208, 0, 0, 0},
@@ -129,7 +132,7 @@ struct Checkpoint : Hero {
     {
         Hero::SetUp();
         dir = makeTempDir("checkpoint");
-        writeLevelFile(dir, 1);   // the floor: a lost life reads it again
+        writeLevelFile(dir, 1);  // the floor: a lost life reads it again
         ASSERT_EQ(chdir(dir.c_str()), 0);
         standAt(600, 11);
     }
@@ -184,7 +187,7 @@ TEST_F(Checkpoint, OverAPitCostsMoreAndIsNeverReturnedTo)
 {
     fill(11, 35, 12, 45, 0);
     writeLevelFile(dir, 1);
-    gs->heroY = 60;   // in the air over the pit
+    gs->heroY = 60;  // in the air over the pit
     press(BUTTON_SELECT);
     frames(1);
     EXPECT_EQ(gs->checkpointRow, 0);
@@ -270,7 +273,10 @@ TEST_F(CraneAfterReset, AReturnWithoutAnyPressWritesNothingIntoTheMap)
 
 TEST_F(CraneAfterReset, NoSinkingButtonIsDrawnAfterADeathOrANewGameRightAfterAPress)
 {
-    struct Case { const char* what; bool newGameAfter; };
+    struct Case {
+        const char* what;
+        bool newGameAfter;
+    };
     for (const Case c : {Case{"lost life", false}, Case{"new game", true}}) {
         SCOPED_TRACE(c.what);
         SetUp();
@@ -281,7 +287,7 @@ TEST_F(CraneAfterReset, NoSinkingButtonIsDrawnAfterADeathOrANewGameRightAfterAPr
             testing::internal::CaptureStdout();
             newGame(*world);
             testing::internal::GetCapturedStdout();
-            standAt(300, 11);   // the level file gives the floor and the button
+            standAt(300, 11);  // the level file gives the floor and the button
         } else {
             die();
         }
@@ -296,9 +302,9 @@ TEST_F(CraneAfterReset, NoSinkingButtonIsDrawnAfterADeathOrANewGameRightAfterAPr
 TEST_F(Checkpoint, AFlagHighInTheMapSetsTheHeroDownOnItsGroundNotInIt)
 {
     struct HighFlag {
-        int ledgeRow;      // the ground; the flag rests in the row above
-        int returnedY;     // heroY when the return ends
-        int standingY;     // heroY standing on the ledge
+        int ledgeRow;   // the ground; the flag rests in the row above
+        int returnedY;  // heroY when the return ends
+        int standingY;  // heroY standing on the ledge
     };
     const HighFlag cases[] = {
         // The descent starts below a flag in row 1: set on the ground at once.

@@ -18,7 +18,7 @@ struct Movement : GameFixture {
     {
         GameFixture::SetUp();
         floor();
-        standAt(200, 11);   // scrollX 56, heroY 150
+        standAt(200, 11);  // scrollX 56, heroY 150
     }
     // One frame; answers how far the scroll moved in it.
     int stepX()
@@ -65,7 +65,7 @@ TEST_F(Movement, ReleasedWalkDecaysOnePerFrame)
     press(BUTTON_RIGHT);
     frames(30);
     release(BUTTON_RIGHT);
-    frames(1);   // still held during its movement
+    frames(1);  // still held during its movement
     ASSERT_EQ(gs->speed, 24);
     std::vector<int> steps;
     for (int i = 0; i < 27; i++) steps.push_back(stepX());
@@ -177,7 +177,7 @@ TEST_F(Movement, FallAcceleratesFromOneToThreePixels)
 
 TEST_F(Movement, NewFallAfterALongOneStartsAtThree)
 {
-    fill(11, 15, 12, 399, 0);   // the floor ends at x 239
+    fill(11, 15, 12, 399, 0);  // the floor ends at x 239
     gs->heroY = 20;
     frames(60);
     ASSERT_EQ(gs->heroY, 150);
@@ -194,7 +194,7 @@ TEST_F(Movement, NewFallAfterALongOneStartsAtThree)
 
 TEST_F(Movement, WallsStopTheHeroWithOnePixelOverlap)
 {
-    fill(0, 16, 10, 16, 1);   // x 256..271
+    fill(0, 16, 10, 16, 1);  // x 256..271
     press(BUTTON_RIGHT);
     frames(60);
     // The probe looks at x offset 14, so offsets 14 and 15 end in the wall.
@@ -204,7 +204,7 @@ TEST_F(Movement, WallsStopTheHeroWithOnePixelOverlap)
     release(BUTTON_RIGHT);
     frames(1);
 
-    fill(0, 20, 10, 20, 1);   // x 320..335
+    fill(0, 20, 10, 20, 1);  // x 320..335
     standAt(400, 11);
     press(BUTTON_LEFT);
     frames(80);
@@ -216,7 +216,7 @@ TEST_F(Movement, WallsStopTheHeroWithOnePixelOverlap)
 
 TEST_F(Movement, OneWayLedgeCatchesFromAboveAndLetsThroughFromBelow)
 {
-    fill(8, 11, 8, 14, 7);   // top edge at y 128
+    fill(8, 11, 8, 14, 7);  // top edge at y 128
     // Dropped from above he stands on it.
     gs->heroY = 20;
     frames(40);
@@ -237,7 +237,7 @@ TEST_F(Movement, OneWayLedgeCatchesFromAboveAndLetsThroughFromBelow)
 
 TEST_F(Movement, LadderClimbAndHang)
 {
-    fill(4, 12, 10, 12, 23);   // ladder in column 12, rows 4..10
+    fill(4, 12, 10, 12, 23);  // ladder in column 12, rows 4..10
     press(BUTTON_UP);
     frames(1);
     for (int f = 0; f < 20; f++) EXPECT_EQ(stepY(), -1);
@@ -268,7 +268,7 @@ TEST_F(Movement, LadderClimbAndHang)
 
 TEST_F(Movement, PitDeathAtHeroY175)
 {
-    fill(11, 15, 12, 20, 0);   // a pit at x 240..335
+    fill(11, 15, 12, 20, 0);  // a pit at x 240..335
     gs->scrollX = 240 - 144 + 10;
     gs->prevScrollX = gs->scrollX;
     int framesToDeath = 0;
@@ -287,8 +287,8 @@ TEST_F(Movement, PitDeathAtHeroY175)
 }
 
 struct DeadlyCase {
-    int row, column;   // the deadly tile
-    int heroY;         // where the hero starts (150 stands on the floor)
+    int row, column;  // the deadly tile
+    int heroY;        // where the hero starts (150 stands on the floor)
     bool dies;
     const char* what;
 };
@@ -320,7 +320,7 @@ TEST_F(Movement, DeadlyTileOnlyWhileStanding)
 
 TEST_F(Movement, FallingOntoADeadlyTileKillsInTheFrameAfterLanding)
 {
-    fill(5, 12, 10, 12, 21);   // a column of deadly tiles down to the floor
+    fill(5, 12, 10, 12, 21);  // a column of deadly tiles down to the floor
     gs->heroY = 100;
     int landed = 0, died = 0;
     for (int f = 1; f <= 30 && !died; f++) {
@@ -348,8 +348,8 @@ TEST_F(Movement, RightEndOfTheLevelAt6080)
 
 TEST_F(Movement, NegativeScrollBecomesOneNextFrame)
 {
-    standAt(144, 11);   // scrollX 0
-    gs->speed = -7;     // a step of -1 now, 0 after one decay
+    standAt(144, 11);  // scrollX 0
+    gs->speed = -7;    // a step of -1 now, 0 after one decay
     frames(1);
     EXPECT_EQ(gs->scrollX, -1);
     frames(1);
@@ -390,7 +390,9 @@ TEST_F(Movement, RunningAtFullSpeedKeepsGoingThroughAJump)
 
 TEST_F(Movement, ClimbingStandsStillWhileTheHookLiftsTheHero)
 {
-    struct Case { int craneState, up, down, dy; };
+    struct Case {
+        int craneState, up, down, dy;
+    };
     // clang-format off
     const Case cases[] = {
         {CRANE_IDLE, 1, 0, -1}, {CRANE_IDLE, 0, 1, 1}, {CRANE_DOWN, 1, 0, -1}, {CRANE_LOWER, 0, 1, 1},

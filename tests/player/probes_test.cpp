@@ -6,11 +6,13 @@
 
 namespace {
 
-struct Cell { int row, column, code; };
+struct Cell {
+    int row, column, code;
+};
 
 struct ProbeCase {
     const char* what;
-    int scrollX;     // the hero's left edge is scrollX + 144
+    int scrollX;  // the hero's left edge is scrollX + 144
     int heroY;
     std::vector<Cell> cells;
     int expected;
@@ -57,8 +59,8 @@ TEST_F(Probes, Right)
               {"crane button blocks", 56, 150, {{10, 13, 25}}, 0},
               {"cannon blocks", 56, 150, {{9, 13, 40}}, 0},
           },
-    // clang-format on
-          probeRight);
+        // clang-format on
+        probeRight);
 }
 
 TEST_F(Probes, Left)
@@ -74,8 +76,8 @@ TEST_F(Probes, Left)
               {"one-way tile", 56, 150, {{10, 12, 8}}, 1},
               {"no edge rule on the left", -140, 150, {}, 1},
           },
-    // clang-format on
-          probeLeft);
+        // clang-format on
+        probeLeft);
 }
 
 TEST_F(Probes, Up)
@@ -96,8 +98,8 @@ TEST_F(Probes, Up)
               {"hook lowering him: free", 56, 100, {}, 1, 3, -90},
               {"hook going up: free", 56, 100, {}, 1, 4, -90},
           },
-    // clang-format on
-          probeUp);
+        // clang-format on
+        probeUp);
 }
 
 TEST_F(Probes, Down)
@@ -123,8 +125,8 @@ TEST_F(Probes, Down)
               {"every y from -15 to 15 is row 0", 56, -41, {{0, 12, 1}}, 0},
               {"row under the feet above the map", 56, -42, {{0, 12, 1}}, 1},
           },
-    // clang-format on
-          probeDown);
+        // clang-format on
+        probeDown);
 }
 
 TEST_F(Probes, Ladder)
@@ -144,13 +146,16 @@ TEST_F(Probes, Ladder)
               {"left column 400", 6398 - 144, 150, {}, 0},
               {"coin is no ladder", 56, 150, {{10, 12, 37}}, 0},
           },
-    // clang-format on
-          probeLadder);
+        // clang-format on
+        probeLadder);
 }
 
 TEST_F(Probes, DeadlyOnlyForAStandingHero)
 {
-    struct Case { int inAir, heroX, heroY, expected; const char* what; };
+    struct Case {
+        int inAir, heroX, heroY, expected;
+        const char* what;
+    };
     const Case cases[] = {
         {0, 200, 150, 1, "standing with the upper middle in the tile"},
         {1, 200, 150, 0, "in the air"},
@@ -170,7 +175,7 @@ TEST_F(Probes, DeadlyOnlyForAStandingHero)
 
 TEST_F(Probes, CoinOnlyInItsInner11By11Square)
 {
-    put(5, 10, 37);   // x 160..175, y 80..95
+    put(5, 10, 37);  // x 160..175, y 80..95
     put(0, 0, 37);
     for (int offset = 0; offset < 16; offset++) {
         bool inner = offset >= 3 && offset <= 13;

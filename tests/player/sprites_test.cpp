@@ -51,7 +51,10 @@ void setFamily(GameState& gs, Family family)
     case STAND: gs.prevScrollX = gs.scrollX; break;
     case WALK1: gs.walkTick = 10; break;
     case WALK2: gs.walkTick = 11; break;
-    case WALK3: gs.speedStep = -2; gs.walkTick = 21; break;
+    case WALK3:
+        gs.speedStep = -2;
+        gs.walkTick = 21;
+        break;
     case JUMP: gs.jumpTick = 3; break;
     }
 }
@@ -59,7 +62,11 @@ void setFamily(GameState& gs, Family family)
 TEST_F(Sprites, FamiliesByGearAndFacing)
 {
     enum { LEFT = 1, RIGHT = 2 };
-    struct Case { int gear; Family family; int pose, image; };
+    struct Case {
+        int gear;
+        Family family;
+        int pose, image;
+    };
     // clang-format off
     const Case cases[] = {
         {0, STAND, RIGHT, 100}, {0, STAND, LEFT, 101}, {0, WALK1, RIGHT, 102}, {0, WALK1, LEFT, 103},
@@ -90,7 +97,9 @@ TEST_F(Sprites, FamiliesByGearAndFacing)
 
 TEST_F(Sprites, WalkPhasesByStepAndWalkTick)
 {
-    struct Case { int step, walkTick, image; };
+    struct Case {
+        int step, walkTick, image;
+    };
     // clang-format off
     const Case cases[] = {
         {1, 1, 102}, {1, 10, 102}, {1, 11, 104}, {1, 30, 104},
@@ -118,7 +127,9 @@ TEST_F(Sprites, WalkPhasesByStepAndWalkTick)
 
 TEST_F(Sprites, ClimbingFramesIgnorePoseButNotGear)
 {
-    struct Case { int gear, climbTick, image; };
+    struct Case {
+        int gear, climbTick, image;
+    };
     // clang-format off
     const Case cases[] = {
         {0, 0, 116}, {0, 19, 116}, {0, 20, 117}, {0, 39, 117},
@@ -131,7 +142,7 @@ TEST_F(Sprites, ClimbingFramesIgnorePoseButNotGear)
             gs->gear = c.gear;
             gs->pose = pose;
             gs->climbing = 1;
-            gs->jumpTick = 5;   // the climb family comes first
+            gs->jumpTick = 5;  // the climb family comes first
             gs->climbTick = c.climbTick;
             EXPECT_EQ(heroImage(*gs), c.image) << "gear " << c.gear << " climbTick " << c.climbTick << " pose " << pose;
         }

@@ -25,7 +25,11 @@ struct Input : GameFixture {
     void TearDown() override { quitRequested = false; }
 };
 
-struct Held { int key; int button; uint8_t GameState::*flag; };
+struct Held {
+    int key;
+    int button;
+    uint8_t GameState::*flag;
+};
 // clang-format off
 const Held HELD[] = {
     {SDLK_UP, 0, &GameState::heldUp},
@@ -45,11 +49,17 @@ TEST_F(Input, PressSetsAndReleaseClearsTheHeldFlag)
         for (bool key : {false, true}) {
             SCOPED_TRACE(::testing::Message() << "button " << h.button << (key ? " by key" : " by joystick"));
             gs->*h.flag = 0;
-            if (key) fakePushKey(h.key, true); else press(h.button);
+            if (key)
+                fakePushKey(h.key, true);
+            else
+                press(h.button);
             readPlayEvents(*gs);
             EXPECT_EQ(gs->*h.flag, 1);
             // A press and its release in the same frame leave the flag off.
-            if (key) fakePushKey(h.key, false); else release(h.button);
+            if (key)
+                fakePushKey(h.key, false);
+            else
+                release(h.button);
             readPlayEvents(*gs);
             EXPECT_EQ(gs->*h.flag, 0);
         }
@@ -59,11 +69,13 @@ TEST_F(Input, PressSetsAndReleaseClearsTheHeldFlag)
 // Every key does to the game exactly what its button does.
 TEST_F(Input, KeysActLikeTheirButtons)
 {
-    struct Key { int key, button; };
+    struct Key {
+        int key, button;
+    };
     const Key keys[] = {
-        {SDLK_UP, 0}, {SDLK_LEFT, 2}, {SDLK_DOWN, 4}, {SDLK_RIGHT, 6}, {SDLK_RETURN, 8},
-        {SDLK_TAB, 9}, {SDLK_LSHIFT, 10}, {SDLK_z, 10}, {SDLK_SPACE, 11}, {SDLK_x, 11},
-        {SDLK_1, 12}, {SDLK_2, 13}, {SDLK_3, 14}, {SDLK_4, 15}, {SDLK_ESCAPE, 27},
+        {SDLK_UP, 0},  {SDLK_LEFT, 2},    {SDLK_DOWN, 4}, {SDLK_RIGHT, 6},  {SDLK_RETURN, 8},
+        {SDLK_TAB, 9}, {SDLK_LSHIFT, 10}, {SDLK_z, 10},   {SDLK_SPACE, 11}, {SDLK_x, 11},
+        {SDLK_1, 12},  {SDLK_2, 13},      {SDLK_3, 14},   {SDLK_4, 15},     {SDLK_ESCAPE, 27},
     };
     GameState start;
     memcpy(&start, gs, sizeof start);
@@ -137,17 +149,20 @@ TEST_F(Input, UnusedButtonsDoNothing)
 
 TEST_F(Input, JumpButtonStartsAJumpOnlyFromTheGroundButAlwaysSounds)
 {
-    struct Case { uint8_t canDown, climbing; int jumpTick, jumpAfter; };
+    struct Case {
+        uint8_t canDown, climbing;
+        int jumpTick, jumpAfter;
+    };
     const Case cases[] = {
-        {0, 0, 0, 8},   // standing: the jump starts
-        {1, 0, 0, 0},   // in the air
-        {0, 1, 0, 0},   // on a ladder
-        {0, 0, 5, 5},   // already rising
+        {0, 0, 0, 8},  // standing: the jump starts
+        {1, 0, 0, 0},  // in the air
+        {0, 1, 0, 0},  // on a ladder
+        {0, 0, 5, 5},  // already rising
         {1, 0, 3, 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "canDown " << (int)c.canDown << " climbing " << (int)c.climbing
-                                          << " jumpTick " << c.jumpTick);
+        SCOPED_TRACE(::testing::Message()
+                     << "canDown " << (int)c.canDown << " climbing " << (int)c.climbing << " jumpTick " << c.jumpTick);
         fakeReset();
         gs->canDown = c.canDown;
         gs->climbing = c.climbing;
@@ -201,7 +216,10 @@ TEST_F(Input, GiveUpButtonEndsTheGameThroughTheLastLife)
         gs->playing = 1;
         gs->hit = 0;
         gs->lives = 3;
-        if (key) fakePushKey(SDLK_ESCAPE, true); else press(BUTTON_GIVE_UP);
+        if (key)
+            fakePushKey(SDLK_ESCAPE, true);
+        else
+            press(BUTTON_GIVE_UP);
         readPlayEvents(*gs);
         EXPECT_EQ(gs->playing, 0);
         EXPECT_EQ(gs->hit, 1);

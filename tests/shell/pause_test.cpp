@@ -112,7 +112,8 @@ std::vector<FrameTrace> playRoute(World& world, int frames, int pauseAt, int len
     startPlay(world);
     fakeReset();
     duringPause.clear();
-    if (pauseAt) duringPause[length] = {InputEvent{EVENT_BUTTON_UP, BUTTON_PAUSE}, InputEvent{EVENT_BUTTON_DOWN, BUTTON_PAUSE}};
+    if (pauseAt)
+        duringPause[length] = {InputEvent{EVENT_BUTTON_UP, BUTTON_PAUSE}, InputEvent{EVENT_BUTTON_DOWN, BUTTON_PAUSE}};
     std::vector<FrameTrace> trace;
     for (int frame = 1; frame <= frames; frame++) {
         auto it = route.find(frame);
@@ -149,7 +150,9 @@ TEST_F(Pause, APauseOfAnyLengthLeavesTheRestOfTheRouteUnchanged)
     std::vector<FrameTrace> straight = playRoute(*world, frames, 0, 0);
     // Before the first frame, in the middle of the route with buttons held,
     // and a long one.
-    struct Case { int at, length; };
+    struct Case {
+        int at, length;
+    };
     for (const Case& c : {Case{1, 1}, Case{150, 2}, Case{150, 37}, Case{183, 600}}) {
         SCOPED_TRACE(::testing::Message() << "pause before frame " << c.at << " for " << c.length << " frames");
         std::vector<FrameTrace> paused = playRoute(*world, frames, c.at, c.length);
@@ -209,8 +212,7 @@ TEST_F(Pause, ThePausedScreenIsTheLastPictureWithPausedOverIt)
     fake().log.clear();
     beginPause(*gs);
     shown = screenNow();
-    while (pauseFrame(*gs)) {
-    }
+    while (pauseFrame(*gs)) {}
     endPause(*gs);
     // Everything but the text's band is the play picture.
     SDL_Surface* s = platformScreen();

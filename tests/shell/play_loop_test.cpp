@@ -22,7 +22,7 @@ struct PlayLoop : GameFixture {
         GameFixture::SetUp();
         menuButtonOverride = pressStart;
         floor();
-        standAt(200, 11);   // scrollX 56, heroY 150
+        standAt(200, 11);  // scrollX 56, heroY 150
     }
     void TearDown() override { menuButtonOverride = nullptr; }
 
@@ -87,23 +87,37 @@ TEST_F(PlayLoop, OneFrameDrawsInItsOrder)
     for (const FakeCall& c : fake().log) {
         char letter = 0;
         int code = tileCode(c);
-        if (c.kind == CALL_FLIP) letter = 'X';
+        if (c.kind == CALL_FLIP)
+            letter = 'X';
         else if (c.kind == CALL_FILL) {
             letter = 'C';
             EXPECT_EQ(c.value, 66);
-        } else if (c.kind == CALL_TEXT) letter = 'U';
-        else if (c.kind != CALL_BLIT) continue;
-        else if (code == 80 || code == 81 || code == 33 || code == 34 || code == 40 || code == 41) letter = 'O';
-        else if (code == 22) letter = 'P';
-        else if (code == 5 && c.y != (c.y / 16) * 16) letter = 'B';
-        else if (code >= 0) letter = 'T';
-        else if (isSprite(c, 144, 144)) letter = 'F';
-        else if (isSprite(c, 150, 167)) letter = 'E';
-        else if (c.x == 144 && c.y == gs->heroY && isSprite(c, 100, 138)) letter = 'H';
-        else if (isSprite(c, 139, 139)) letter = 'R';
-        else if (c.x == 136 && isSprite(c, 126, 126)) letter = 'K';
-        else if (isSprite(c, 100, 146)) letter = 'U';
-        else letter = '?';
+        } else if (c.kind == CALL_TEXT)
+            letter = 'U';
+        else if (c.kind != CALL_BLIT)
+            continue;
+        else if (code == 80 || code == 81 || code == 33 || code == 34 || code == 40 || code == 41)
+            letter = 'O';
+        else if (code == 22)
+            letter = 'P';
+        else if (code == 5 && c.y != (c.y / 16) * 16)
+            letter = 'B';
+        else if (code >= 0)
+            letter = 'T';
+        else if (isSprite(c, 144, 144))
+            letter = 'F';
+        else if (isSprite(c, 150, 167))
+            letter = 'E';
+        else if (c.x == 144 && c.y == gs->heroY && isSprite(c, 100, 138))
+            letter = 'H';
+        else if (isSprite(c, 139, 139))
+            letter = 'R';
+        else if (c.x == 136 && isSprite(c, 126, 126))
+            letter = 'K';
+        else if (isSprite(c, 100, 146))
+            letter = 'U';
+        else
+            letter = '?';
         if (order.empty() || order.back() != letter) order += letter;
     }
     EXPECT_EQ(order, "TFPEHOUXC");
@@ -177,12 +191,15 @@ TEST_F(PlayLoop, TimeWarningTicksOnceMoreEveryFrameBelowForty)
 
 TEST_F(PlayLoop, FallingOutOfTheLevelKillsAtHeroY175)
 {
-    struct Case { int heroY; bool dies; };
+    struct Case {
+        int heroY;
+        bool dies;
+    };
     const Case cases[] = {{174, false}, {175, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heroY);
         SetUp();
-        fill(11, 0, 11, 399, 0);   // ground in row 12 only
+        fill(11, 0, 11, 399, 0);  // ground in row 12 only
         gs->heroY = c.heroY;
         run(1);
         EXPECT_EQ(gs->lives, c.dies ? 4 : 5);
@@ -209,7 +226,7 @@ TEST_F(PlayLoop, DeathFadesTheMusicThenRestartsTheLevelsTrack)
         if (log[i].kind == CALL_MUSIC) music = i;
         if (log[i].kind == CALL_FLIP) lastFlip = i;
     }
-    EXPECT_EQ(log[halt - 2].kind, CALL_FLIP);   // flip, clear, then the death
+    EXPECT_EQ(log[halt - 2].kind, CALL_FLIP);  // flip, clear, then the death
     EXPECT_EQ(log[halt - 1].kind, CALL_FILL);
     EXPECT_GT(music, lastFlip);
     EXPECT_GT(fake().flips, 30);
@@ -249,7 +266,10 @@ TEST_F(PlayLoop, ExitOnlyUnderTheMiddleOfTheFeet)
 {
     // The 9 in column 20 spans world x 320..335; the middle of the feet is
     // scrollX + 152.
-    struct Case { int middle; bool exits; };
+    struct Case {
+        int middle;
+        bool exits;
+    };
     // clang-format off
     const Case cases[] = {
         {320, true}, {335, true}, {327, true},
@@ -272,7 +292,7 @@ TEST_F(PlayLoop, ExitOnlyUnderTheMiddleOfTheFeet)
             EXPECT_EQ(trail[0], "halt");
             EXPECT_EQ(trail[1], "fade3000");
             EXPECT_EQ(trail[2], "chunk11/0");
-            EXPECT_EQ(trail.back(), "music4/-1");   // level 2's track
+            EXPECT_EQ(trail.back(), "music4/-1");  // level 2's track
             EXPECT_EQ(musicCalls(), 1);
             EXPECT_EQ(gs->scrollX, 0);
             EXPECT_EQ(gs->heroY, 10);
@@ -285,7 +305,7 @@ TEST_F(PlayLoop, JumpingOverTheExitDoesNotEndTheLevel)
 {
     put(11, 20, 9);
     standAt(320 - 8, 11);
-    gs->heroY = 100;   // in the air over the exit
+    gs->heroY = 100;  // in the air over the exit
     run(1);
     EXPECT_EQ(gs->level, 1);
 }
@@ -304,7 +324,11 @@ TEST_F(PlayLoop, NoExitOnTheLastLevel)
 
 TEST_F(PlayLoop, ExtraLifeAtFiveThousandWithoutCarryOver)
 {
-    struct Case { int points; int lives; int pointsAfter; };
+    struct Case {
+        int points;
+        int lives;
+        int pointsAfter;
+    };
     const Case cases[] = {{4999, 5, 4999}, {5000, 6, 0}, {5010, 6, 0}, {9999, 6, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);
@@ -318,14 +342,14 @@ TEST_F(PlayLoop, ExtraLifeAtFiveThousandWithoutCarryOver)
     // A coin of 20 taken 10 points short: one life, and the 10 points over
     // are lost.
     SetUp();
-    put(9, 13, 37);   // under the hero's top right corner
+    put(9, 13, 37);  // under the hero's top right corner
     gs->extraLifePoints = 4990;
     run(1);
     EXPECT_EQ(gs->coins, 1);
     EXPECT_EQ(gs->lives, 6);
     EXPECT_EQ(gs->extraLifePoints, 0);
     EXPECT_EQ(gs->score, 20);
-    EXPECT_EQ(calls(CALL_CHUNK).size(), 1u);   // the coin's sound, none for the life
+    EXPECT_EQ(calls(CALL_CHUNK).size(), 1u);  // the coin's sound, none for the life
 }
 
 TEST_F(PlayLoop, GiveUpButtonEndsTheGameThroughGameOver)

@@ -52,10 +52,7 @@ struct ResetsFrom : GameFixture {
         for (int i = 0; i < 25; i++) ASSERT_EQ(world->enemies.active[i], 0) << i;
         EXPECT_EQ(world->blocks.count, 0);
     }
-    void nextLevelNoScreen()
-    {
-        nextLevel(*world, false);
-    }
+    void nextLevelNoScreen() { nextLevel(*world, false); }
     void lose()
     {
         char name[8];
@@ -114,7 +111,7 @@ TEST_F(ResetsFrom, NewGameAfterAnAbandonedGame)
     EXPECT_EQ(gs->heldDown, 0);
     EXPECT_EQ(gs->heldRight, 0);
     EXPECT_EQ(gs->heldRun, 0);
-    EXPECT_EQ(gs->heldJump, 0x5A);   // a release lost in a menu is not invented
+    EXPECT_EQ(gs->heldJump, 0x5A);  // a release lost in a menu is not invented
     EXPECT_EQ(gs->timeLeft, 200);
     EXPECT_EQ(gs->score, 0);
     EXPECT_EQ(gs->lives, 5);
@@ -136,19 +133,48 @@ TEST_F(ResetsFrom, NextLevelResetsTheLevelAndKeepsTheHerosBelongings)
     put(0, 1, 73, 2);
     put(0, 2, 170, 2);
     // Values the reset must change.
-    gs->scrollX = 3000; gs->heroY = 120; gs->walkTick = 17; gs->speed = 20; gs->speedStep = 4;
-    gs->jumpTick = 5; gs->fallTick = 9; gs->frameTick = 13; gs->pose = 1; gs->facing = 1;
-    gs->hit = 1; gs->onLadder = 1; gs->armourPending = 1; gs->checkpointCol = 40;
-    gs->checkpointRow = 9; gs->checkpointSet = 1; gs->hurtTimer = 30; gs->timeLeft = 57;
+    gs->scrollX = 3000;
+    gs->heroY = 120;
+    gs->walkTick = 17;
+    gs->speed = 20;
+    gs->speedStep = 4;
+    gs->jumpTick = 5;
+    gs->fallTick = 9;
+    gs->frameTick = 13;
+    gs->pose = 1;
+    gs->facing = 1;
+    gs->hit = 1;
+    gs->onLadder = 1;
+    gs->armourPending = 1;
+    gs->checkpointCol = 40;
+    gs->checkpointRow = 9;
+    gs->checkpointSet = 1;
+    gs->hurtTimer = 30;
+    gs->timeLeft = 57;
     gs->canUp = gs->canDown = gs->canLeft = gs->canRight = 0;
     gs->heldUp = gs->heldLeft = gs->heldDown = gs->heldRight = gs->heldRun = 1;
     gs->takenCoins[77] = 1;
     // Values it must keep.
-    gs->coins = 13; gs->score = 4321; gs->lives = 3; gs->extraLifePoints = 1234;
-    gs->armour[SIDE_LEFT] = 0; gs->armour[SIDE_TOP] = 2; gs->gear = 2;
-    gs->hookY = -100; gs->hookTick = 4; gs->craneRow = 6; gs->craneCol = 50; gs->craneState = 3; gs->craneKind = 2;
-    gs->climbing = 1; gs->jumpHold = 11; gs->fallSpeed = 3; gs->jumpLimit = 40; gs->checkpointFlagY = 99;
-    gs->prevScrollX = 2990; gs->heldJump = 1;
+    gs->coins = 13;
+    gs->score = 4321;
+    gs->lives = 3;
+    gs->extraLifePoints = 1234;
+    gs->armour[SIDE_LEFT] = 0;
+    gs->armour[SIDE_TOP] = 2;
+    gs->gear = 2;
+    gs->hookY = -100;
+    gs->hookTick = 4;
+    gs->craneRow = 6;
+    gs->craneCol = 50;
+    gs->craneState = 3;
+    gs->craneKind = 2;
+    gs->climbing = 1;
+    gs->jumpHold = 11;
+    gs->fallSpeed = 3;
+    gs->jumpLimit = 40;
+    gs->checkpointFlagY = 99;
+    gs->prevScrollX = 2990;
+    gs->heldJump = 1;
     strcpy(gs->timeText, "57");
     GameState before;
     memcpy(&before, gs, sizeof before);
@@ -212,15 +238,42 @@ TEST_F(ResetsFrom, LoseLifeResetsTheHeroAndKeepsTheRest)
     dirtyTables();
     gs->platformIndex = 99;
     // Values the reset must change.
-    gs->scrollX = 800; gs->prevScrollX = 800; gs->heroY = 100; gs->walkTick = 12; gs->jumpTick = 3; gs->fallTick = 7;
-    gs->pose = 1; gs->facing = 1; gs->lastDir = 1; gs->hit = 1; gs->onLadder = 1; gs->gear = 1;
-    gs->armour[SIDE_LEFT] = 0; gs->armour[SIDE_RIGHT] = 1; gs->armour[SIDE_TOP] = 0; gs->armour[SIDE_BOTTOM] = 2;
-    gs->armourPending = 1; gs->hurtTimer = 20; gs->hookY = 40; gs->craneState = 2; gs->timeLeft = 12;
-    gs->score = 300; gs->lives = 4;
+    gs->scrollX = 800;
+    gs->prevScrollX = 800;
+    gs->heroY = 100;
+    gs->walkTick = 12;
+    gs->jumpTick = 3;
+    gs->fallTick = 7;
+    gs->pose = 1;
+    gs->facing = 1;
+    gs->lastDir = 1;
+    gs->hit = 1;
+    gs->onLadder = 1;
+    gs->gear = 1;
+    gs->armour[SIDE_LEFT] = 0;
+    gs->armour[SIDE_RIGHT] = 1;
+    gs->armour[SIDE_TOP] = 0;
+    gs->armour[SIDE_BOTTOM] = 2;
+    gs->armourPending = 1;
+    gs->hurtTimer = 20;
+    gs->hookY = 40;
+    gs->craneState = 2;
+    gs->timeLeft = 12;
+    gs->score = 300;
+    gs->lives = 4;
     // Values it must keep.
-    gs->speed = 17; gs->speedStep = 2; gs->fallSpeed = 2; gs->climbing = 1; gs->climbTick = 25;
-    gs->coins = 9; gs->extraLifePoints = 777; gs->takenCoins[401] = 1;
-    gs->checkpointCol = 30; gs->checkpointRow = 0; gs->checkpointSet = 1; gs->checkpointFlagY = 55;
+    gs->speed = 17;
+    gs->speedStep = 2;
+    gs->fallSpeed = 2;
+    gs->climbing = 1;
+    gs->climbTick = 25;
+    gs->coins = 9;
+    gs->extraLifePoints = 777;
+    gs->takenCoins[401] = 1;
+    gs->checkpointCol = 30;
+    gs->checkpointRow = 0;
+    gs->checkpointSet = 1;
+    gs->checkpointFlagY = 55;
     gs->heldLeft = gs->heldRun = gs->heldJump = 1;
     world->platforms.count = 2;
     world->platforms.x[1] = 432;
@@ -263,7 +316,7 @@ TEST_F(ResetsFrom, LoseLifeResetsTheHeroAndKeepsTheRest)
     EXPECT_EQ(gs->coins, 9);
     EXPECT_EQ(gs->extraLifePoints, 777);
     EXPECT_EQ(gs->takenCoins[401], 1);
-    EXPECT_EQ(gs->checkpointCol, 30);   // a row of 0 is no usable checkpoint
+    EXPECT_EQ(gs->checkpointCol, 30);  // a row of 0 is no usable checkpoint
     EXPECT_EQ(gs->checkpointRow, 0);
     EXPECT_EQ(gs->checkpointSet, 1);
     EXPECT_EQ(gs->checkpointFlagY, 55);
@@ -282,10 +335,10 @@ TEST_F(ResetsFrom, LoseLifeReloadsTheLevelButCoinsStayTaken)
             int code = 0;
             if (r == 0 && c < 3) code = (c == 0 ? 219 : c == 1 ? 36 : 85);
             if (r == 5 && (c == 10 || c == 11)) code = 37;
-            if (r == 8 && c == 20) code = 5;     // crumbling block
-            if (r == 8 && c == 21) code = 25;    // crane button
-            if (r == 7 && c == 22) code = 152;   // enemy marker
-            if (r == 6 && c == 23) code = 200;   // platform marker
+            if (r == 8 && c == 20) code = 5;    // crumbling block
+            if (r == 8 && c == 21) code = 25;   // crane button
+            if (r == 7 && c == 22) code = 152;  // enemy marker
+            if (r == 6 && c == 23) code = 200;  // platform marker
             text += std::to_string(code) + (c == 399 ? "\n" : " ");
         }
     FILE* f = fopen((dir + "/3").c_str(), "w");
@@ -331,7 +384,7 @@ TEST_F(ResetsFrom, DeathAnimationRisesThenFalls)
         frames.back().push_back(c);
     }
     const int rising = 33;
-    const int falling = (220 - 34) / 2 + 1;   // from 34 down to 220
+    const int falling = (220 - 34) / 2 + 1;  // from 34 down to 220
     ASSERT_EQ((int)frames.size(), rising + falling);
     int tick = 0;
     for (int i = 0; i < (int)frames.size(); i++) {
@@ -342,7 +395,7 @@ TEST_F(ResetsFrom, DeathAnimationRisesThenFalls)
         EXPECT_EQ(f[0].kind, CALL_FLIP);
         EXPECT_EQ(f[1].kind, CALL_FILL);
         EXPECT_EQ(f[1].value, (int)gs->backColour);
-        EXPECT_EQ(f[2].kind, CALL_BLIT);   // the tile window
+        EXPECT_EQ(f[2].kind, CALL_BLIT);  // the tile window
         EXPECT_EQ(f[2].image, TileImages[1]);
         int expectedY = i < rising ? 100 - 2 * i : 34 + 2 * (i - rising);
         int heroImage = i < rising ? 127 : 128;

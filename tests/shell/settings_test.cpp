@@ -158,7 +158,7 @@ TEST(Settings, ABadLineIsSkippedAndTheRestApplies)
         "\n"
         "nonsense here\n"
         "effects_volume = 3\n"
-        "run = q",   // no line end at the end of the file
+        "run = q",  // no line end at the end of the file
         s);
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0].line, 3);
@@ -287,7 +287,10 @@ TEST(Settings, ThePathFollowsTheXdgRules)
     setenv("HOME", std::string(300, 'a').c_str(), 1);
     EXPECT_FALSE(settingsPath(path, sizeof path));
     setenv("HOME", savedHome.c_str(), 1);
-    if (savedConfig) setenv("XDG_CONFIG_HOME", config.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+    if (savedConfig)
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
 struct SettingsKeys : GameFixture {
@@ -478,7 +481,10 @@ struct ProgramStart : SettingsKeys {
     }
     void TearDown() override
     {
-        if (hadConfig) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+        if (hadConfig)
+            setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
         SettingsKeys::TearDown();
     }
     void writeSettings(const char* text)

@@ -40,11 +40,15 @@ static std::string gameFolderWithout(const std::vector<std::string>& left)
     return dir;
 }
 
-struct GameRun { int status; std::string out, err; };
+struct GameRun {
+    int status;
+    std::string out, err;
+};
 
 static GameRun runGame(const std::string& dir, const std::string& env)
 {
-    std::string cmd = "cd '" + dir + "' && env SDL_VIDEODRIVER=dummy " + env + " timeout -k 2 20 " KAVRIN_RUN "'" KAVRIN_BINARY "' >out.txt 2>err.txt";
+    std::string cmd = "cd '" + dir + "' && env SDL_VIDEODRIVER=dummy " + env +
+                      " timeout -k 2 20 " KAVRIN_RUN "'" KAVRIN_BINARY "' >out.txt 2>err.txt";
     int raw = system(cmd.c_str());
     GameRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -140,12 +144,15 @@ TEST(StartUpBinary, NamedPipesInPlaceOfDataFilesAreRefusedAndTheGameReachesItsMe
     // Once the game's sound runs it is in its menu; SIGTERM is a quit
     // event there and ends it with status 0. A start-up that waits on a
     // pipe gets no further, or does not end.
-    std::string cmd = "cd '" + dir + "' && { env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=audio.raw "
-        KAVRIN_RUN "'" KAVRIN_BINARY "' >out.txt 2>err.txt & game=$!; i=0; "
-        "while [ $i -lt 600 ] && kill -0 $game 2>/dev/null && [ \"$(stat -c %s audio.raw 2>/dev/null || echo 0)\" -lt 65536 ]; "
-        "do sleep 0.05; i=$((i+1)); done; kill -TERM $game; i=0; "
-        "while [ $i -lt 400 ] && kill -0 $game 2>/dev/null; do sleep 0.05; i=$((i+1)); done; "
-        "kill -KILL $game 2>/dev/null; wait $game; }";
+    std::string cmd = "cd '" + dir +
+                      "' && { env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=audio.raw " KAVRIN_RUN
+                      "'" KAVRIN_BINARY
+                      "' >out.txt 2>err.txt & game=$!; i=0; "
+                      "while [ $i -lt 600 ] && kill -0 $game 2>/dev/null && [ \"$(stat -c %s audio.raw 2>/dev/null || "
+                      "echo 0)\" -lt 65536 ]; "
+                      "do sleep 0.05; i=$((i+1)); done; kill -TERM $game; i=0; "
+                      "while [ $i -lt 400 ] && kill -0 $game 2>/dev/null; do sleep 0.05; i=$((i+1)); done; "
+                      "kill -KILL $game 2>/dev/null; wait $game; }";
     int raw = system(cmd.c_str());
     int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     std::string out = readFile(dir + "/out.txt"), err = readFile(dir + "/err.txt");

@@ -22,10 +22,10 @@
 namespace {
 
 const int RATE = 22050;
-const int WINDOW = RATE / 100;                 // 10 ms
-const double QUIET = 0.01 * 32768;            // RMS below 1 % of full scale
-const double LIMIT_AT_LOOP = 0.100;           // seconds
-const double AROUND_LOOP = 1.0;               // seconds each side of a loop point
+const int WINDOW = RATE / 100;       // 10 ms
+const double QUIET = 0.01 * 32768;   // RMS below 1 % of full scale
+const double LIMIT_AT_LOOP = 0.100;  // seconds
+const double AROUND_LOOP = 1.0;      // seconds each side of a loop point
 
 long fileSize(const char* path)
 {
@@ -33,7 +33,9 @@ long fileSize(const char* path)
     return stat(path, &st) == 0 ? (long)st.st_size : -1;
 }
 
-struct Run { double start, end; };
+struct Run {
+    double start, end;
+};
 
 // Quiet runs between from and to (seconds of the sound), given the quiet
 // flag of every window.
@@ -109,8 +111,7 @@ int main(int argc, char** argv)
     }
     std::vector<bool> quiet;
     std::vector<int16_t> samples(WINDOW * 2);
-    while (quiet.size() < (size_t)(seconds * 100) &&
-           fread(samples.data(), 2, samples.size(), f) == samples.size()) {
+    while (quiet.size() < (size_t)(seconds * 100) && fread(samples.data(), 2, samples.size(), f) == samples.size()) {
         double sum = 0;
         for (int16_t s : samples) sum += (double)s * s;
         quiet.push_back(std::sqrt(sum / samples.size()) < QUIET);

@@ -19,7 +19,7 @@ struct SoundEvents : GameFixture {
         loadSounds();
         menuButtonOverride = pressStart;
         floor();
-        standAt(200, 11);   // the hero's box: x 200..215, y 150..175
+        standAt(200, 11);  // the hero's box: x 200..215, y 150..175
     }
     // Play frames; a lost life reloads a level file that these tests do not
     // write, and the loader's message is not wanted in the test output.
@@ -107,7 +107,7 @@ TEST(Sound, EffectsPlayOnceTheTickLoopsAndLevelMusicRepeats)
     playSound(SOUND_COIN);
     playTickLoop();
     startLevelMusic(9);
-    startLevelMusic(0);    // no track: nothing starts
+    startLevelMusic(0);  // no track: nothing starts
     startLevelMusic(21);
     fadeOutMusic();
     haltSounds();

@@ -45,8 +45,7 @@ int statusOfChild(int seconds, const std::function<void()>& body)
         _exit(0);
     }
     int raw = 0;
-    while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {}
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
@@ -110,7 +109,7 @@ void startFresh()
     memset(LevelMaps, 0, sizeof LevelMaps);
     frameClock = FrameClock();
     randomSeedOverride = -1;
-    restoreGameRandom(GameRandomState());   // as never seeded
+    restoreGameRandom(GameRandomState());  // as never seeded
     KeyBinding keys[MAX_KEY_BINDINGS];
     setKeyBindings(keys, defaultKeyBindings(keys, MAX_KEY_BINDINGS));
     menuButtonOverride = nullptr;
@@ -143,7 +142,7 @@ void GameFixture::SetUp()
     gs = &world->gs;
     randomSeedOverride = 1;
     chdirToEmpty();
-    testing::internal::CaptureStdout();   // the missing level files' messages
+    testing::internal::CaptureStdout();  // the missing level files' messages
     newGame(*world);
     testing::internal::GetCapturedStdout();
     world->gs.playing = 1;
@@ -153,10 +152,7 @@ void GameFixture::SetUp()
 
 void GameFixture::TearDown() {}
 
-void GameFixture::put(int row, int col, int code, int level)
-{
-    setMapCell(level ? level : gs->level, row, col, code);
-}
+void GameFixture::put(int row, int col, int code, int level) { setMapCell(level ? level : gs->level, row, col, code); }
 
 void GameFixture::fill(int row0, int col0, int row1, int col1, int code, int level)
 {

@@ -43,7 +43,8 @@ std::string gameWithLevelOne(const char* tag, const std::vector<std::vector<int>
     closedir(game);
     std::ofstream level(dir + "/1");
     for (int r = 0; r < 13; r++) {
-        for (int c = 0; c < 400; c++) level << (c < (int)rows[r].size() ? rows[r][c] : rows[r].empty() ? 0 : rows[r].back()) << ' ';
+        for (int c = 0; c < 400; c++)
+            level << (c < (int)rows[r].size() ? rows[r][c] : rows[r].empty() ? 0 : rows[r].back()) << ' ';
         level << '\n';
     }
     return dir;
@@ -120,9 +121,28 @@ std::map<std::string, std::string> summary(const std::string& out)
 }
 
 enum TraceColumn {
-    T_FRAME, T_LEVEL, T_SCROLLX, T_HEROY, T_SPEED, T_STEP, T_JUMPTICK, T_JUMPHOLD, T_FALLTICK, T_FALLSPEED,
-    T_CANDOWN, T_CANUP, T_CANLEFT, T_CANRIGHT, T_CLIMBING, T_POSE, T_WALKTICK, T_TIMELEFT, T_SCORE, T_LIVES,
-    T_COINS, T_HURT
+    T_FRAME,
+    T_LEVEL,
+    T_SCROLLX,
+    T_HEROY,
+    T_SPEED,
+    T_STEP,
+    T_JUMPTICK,
+    T_JUMPHOLD,
+    T_FALLTICK,
+    T_FALLSPEED,
+    T_CANDOWN,
+    T_CANUP,
+    T_CANLEFT,
+    T_CANRIGHT,
+    T_CLIMBING,
+    T_POSE,
+    T_WALKTICK,
+    T_TIMELEFT,
+    T_SCORE,
+    T_LIVES,
+    T_COINS,
+    T_HURT
 };
 
 TEST(SimRunner, TraceOfAWalkFromRestOnAFlatFloor)
@@ -159,7 +179,7 @@ TEST(SimRunner, TraceOfAWalkFromRestOnAFlatFloor)
 
 TEST(SimRunner, SummaryAfterAFallIntoThePit)
 {
-    std::vector<std::vector<int>> rows(13);   // no floor at all
+    std::vector<std::vector<int>> rows(13);  // no floor at all
     std::string dir = gameWithLevelOne("sim-pit", rows);
     Cleanup cleanup{dir};
     // From y 10 he reaches the fall-out line 175 in frame 63; the second
@@ -206,7 +226,11 @@ TEST(SimRunner, AScriptWithNoLineEndOrThatCannotBeReadFailsWithAMessage)
 {
     std::string dir = gameWithLevelOne("sim-endless", flatFloor());
     Cleanup cleanup{dir};
-    struct Script { const char* name; std::string path; const char* said; };
+    struct Script {
+        const char* name;
+        std::string path;
+        const char* said;
+    };
     const Script cases[] = {
         {"endless line", "/dev/zero", "line 1 is longer than"},
         {"long line", writeInput(dir, "10 +6\n# " + std::string(5000, 'x') + "\n"), "line 2 is longer than"},

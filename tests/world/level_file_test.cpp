@@ -82,7 +82,7 @@ TEST_F(LevelFiles, ShortFileLeavesTheMissingCellsEmpty)
 {
     std::string text;
     for (int c = 0; c < LEVEL_COLUMNS; c++) text += std::to_string(c % 87 + 1) + " ";
-    fillLevel(6, 5);   // an earlier load must not show through
+    fillLevel(6, 5);  // an earlier load must not show through
     load(write("short", text), 6);
     for (int c = 0; c < LEVEL_COLUMNS; c++) ASSERT_EQ(mapCell(6, 0, c), c % 87 + 1);
     for (int r = 1; r < LEVEL_ROWS; r++)
@@ -91,15 +91,18 @@ TEST_F(LevelFiles, ShortFileLeavesTheMissingCellsEmpty)
 
 TEST_F(LevelFiles, EachWordIsConvertedOnItsOwn)
 {
-    struct Case { const char* word; int code; };
+    struct Case {
+        const char* word;
+        int code;
+    };
     const Case cases[] = {
         {"37", 37},
         {"0", 0},
-        {"abc", 0},        // not a number
+        {"abc", 0},  // not a number
         {"x9", 0},
-        {"12ab", 12},      // the number its first characters give
+        {"12ab", 12},  // the number its first characters give
         {"65535", 65535},
-        {"65536", 0},      // the low 16 bits
+        {"65536", 0},  // the low 16 bits
         {"65537", 1},
         {"70000", 70000 & 0xFFFF},
         {"-1", 0xFFFF},
@@ -224,7 +227,7 @@ TEST_F(LevelFiles, NewGameLoadsTheFilesNamedByTheLevelNumbers)
     for (int i = 2; i <= 19; i++) expected += message;
     EXPECT_EQ(printed, expected);
     EXPECT_EQ(gs->backColour, platformMapRGB(10, 20, 30));
-    EXPECT_EQ(mapCell(1, 0, 0), 0);   // the colour cells are emptied
+    EXPECT_EQ(mapCell(1, 0, 0), 0);  // the colour cells are emptied
     EXPECT_EQ(mapCell(1, 0, 3), 1);
     EXPECT_EQ(mapCell(1, 0, 5), 3);
     EXPECT_EQ(mapCell(20, 0, 3), 4);
@@ -234,12 +237,14 @@ using BackColour = GameFixture;
 
 TEST_F(BackColour, ColourCellsBecomeTheBackColourAndThenEmpty)
 {
-    struct Case { int red, green, blue, r8, g8, b8; };
+    struct Case {
+        int red, green, blue, r8, g8, b8;
+    };
     const Case cases[] = {
         {255, 0, 255, 255, 0, 255},
         {0, 0, 0, 0, 0, 0},
         {73, 146, 170, 73, 146, 170},
-        {256 + 36, 512 + 219, 768 + 85, 36, 219, 85},   // only the low 8 bits count
+        {256 + 36, 512 + 219, 768 + 85, 36, 219, 85},  // only the low 8 bits count
     };
     for (const Case& c : cases) {
         put(0, 0, c.red);
@@ -308,14 +313,16 @@ TEST_F(MapCells, OutsideTheMapEveryCellIsEmpty)
     for (int level = 0; level <= LEVEL_COUNT; level++)
         for (int r = 0; r < LEVEL_ROWS; r++)
             for (int c = 0; c < LEVEL_COLUMNS; c++) LevelMaps[level * LEVEL_CELLS + r * 400 + c] = 5;
-    struct Case { int level, row, column; };
+    struct Case {
+        int level, row, column;
+    };
     const Case outside[] = {
-        {1, 0, 400}, {1, 0, -1}, {1, 13, 0}, {1, -1, 0}, {1, 12, 400}, {1, 5, 100000},
+        {1, 0, 400},     {1, 0, -1}, {1, 13, 0},  {1, -1, 0}, {1, 12, 400},  {1, 5, 100000},
         {1, -100000, 3}, {0, -1, 0}, {20, 13, 0}, {21, 0, 0}, {-1, 12, 399},
     };
     for (const Case& c : outside) {
         EXPECT_EQ(mapCell(c.level, c.row, c.column), 0) << c.level << " " << c.row << " " << c.column;
-        setMapCell(c.level, c.row, c.column, 9);   // ignored
+        setMapCell(c.level, c.row, c.column, 9);  // ignored
     }
     for (int i = 0; i < (LEVEL_COUNT + 1) * LEVEL_CELLS; i++) ASSERT_EQ(LevelMaps[i], 5) << i;
     EXPECT_EQ(mapCell(1, 12, 399), 5);

@@ -18,7 +18,9 @@ struct TileDrawing : GameFixture {
         return -1;
     }
 
-    struct Drawn { int code, x, y; };
+    struct Drawn {
+        int code, x, y;
+    };
     std::vector<Drawn> drawn() const
     {
         std::vector<Drawn> out;
@@ -29,7 +31,9 @@ struct TileDrawing : GameFixture {
 
 TEST_F(TileDrawing, WindowCoversTwoColumnsLeftOfTheScreenToTwentyRight)
 {
-    struct Case { int scrollX, firstColumn, lastColumn; };
+    struct Case {
+        int scrollX, firstColumn, lastColumn;
+    };
     // clang-format off
     const Case cases[] = {
         {0, 0, 20},        // columns -2 and -1 do not exist
@@ -103,7 +107,9 @@ TEST_F(TileDrawing, CellsAreVisitedRowByRowLeftToRight)
 
 TEST_F(TileDrawing, CoinAlternatesBetweenItsTwoImagesByTheTick)
 {
-    struct Case { int tick, image; };
+    struct Case {
+        int tick, image;
+    };
     const Case cases[] = {{0, 38}, {10, 38}, {11, 39}, {19, 39}, {-5, 38}};
     put(4, 6, 37);
     for (const Case& c : cases) {
@@ -177,11 +183,11 @@ TEST_F(TileDrawing, PathMarksAndCodesWithoutImagesDrawNothing)
 
 TEST_F(TileDrawing, OverlayCountMatchesTheForegroundCellsOfTheWindow)
 {
-    gs->scrollX = 1000;   // window columns 60..82
-    put(0, 59, 80);       // outside
+    gs->scrollX = 1000;  // window columns 60..82
+    put(0, 59, 80);      // outside
     put(0, 60, 80);
     put(6, 82, 81);
-    put(12, 83, 33);      // outside
+    put(12, 83, 33);  // outside
     put(12, 70, 34);
     drawTileWindow(*gs, 0);
     EXPECT_EQ(gs->overlayCount, 3);
@@ -198,7 +204,7 @@ TEST_F(TileDrawing, OverlayListStopsAt264Entries)
 {
     // A window full of foreground tiles: 299 cells for a list of 264.
     fill(0, 0, 12, 22, 80);
-    gs->scrollX = 32;   // window columns 0..22
+    gs->scrollX = 32;  // window columns 0..22
     gs->overlayY[0] = 12345;
     gs->overlayTile[0] = 54321;
     drawTileWindow(*gs, 0);
@@ -221,7 +227,7 @@ TEST_F(TileDrawing, PadTilesAreDrawnFromTheWholeLevel)
     put(10, 10, 30);
     put(10, 11, 31);
     put(10, 12, 32);
-    put(3, 390, 30);   // far off the screen: drawn, clipped away
+    put(3, 390, 30);  // far off the screen: drawn, clipped away
     put(10, 13, 1);
     put(10, 14, 33);
     gs->scrollX = 100;

@@ -30,27 +30,27 @@ static int edgesSeen;
 /* The profile: every translated block counts its own runs, and each edge
  * takes the difference since the last edge as that frame's share. */
 struct Block {
-    uint64_t runs;      /* instructions run, added to inline */
-    uint64_t atEdge;    /* runs at the last edge */
-    uint64_t busiest;   /* the busiest frame's instructions */
+    uint64_t runs;    /* instructions run, added to inline */
+    uint64_t atEdge;  /* runs at the last edge */
+    uint64_t busiest; /* the busiest frame's instructions */
     uint64_t vaddr;
-    const void *haddr;
-    const char *symbol;
+    const void* haddr;
+    const char* symbol;
 };
 static char profile[4096];
-static struct Block **blocks;
+static struct Block** blocks;
 static size_t nBlocks, roomBlocks;
 
 static void takeShares(int busiestNow)
 {
     for (size_t i = 0; i < nBlocks; i++) {
-        struct Block *b = blocks[i];
+        struct Block* b = blocks[i];
         if (busiestNow) b->busiest = b->runs - b->atEdge;
         b->atEdge = b->runs;
     }
 }
 
-static void atEdge(unsigned int vcpu, void *data)
+static void atEdge(unsigned int vcpu, void* data)
 {
     (void)vcpu;
     (void)data;
@@ -61,29 +61,29 @@ static void atEdge(unsigned int vcpu, void *data)
         if (frame > busiest) busiest = frame;
         counted += frame;
         frames++;
-    }
-    else if (profile[0]) takeShares(0);
+    } else if (profile[0])
+        takeShares(0);
     edgesSeen = 1;
     lastEdge = now;
 }
 
-static void translated(qemu_plugin_id_t id, struct qemu_plugin_tb *tb)
+static void translated(qemu_plugin_id_t id, struct qemu_plugin_tb* tb)
 {
     (void)id;
     size_t n = qemu_plugin_tb_n_insns(tb);
     qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64, &executed, n);
     if (profile[0] && n) {
-        struct Block *b = calloc(1, sizeof *b);
+        struct Block* b = calloc(1, sizeof *b);
         if (b && nBlocks == roomBlocks) {
             size_t room = roomBlocks ? 2 * roomBlocks : 4096;
-            struct Block **more = realloc(blocks, room * sizeof *more);
+            struct Block** more = realloc(blocks, room * sizeof *more);
             if (more) {
                 blocks = more;
                 roomBlocks = room;
             }
         }
         if (b && nBlocks < roomBlocks) {
-            struct qemu_plugin_insn *first = qemu_plugin_tb_get_insn(tb, 0);
+            struct qemu_plugin_insn* first = qemu_plugin_tb_get_insn(tb, 0);
             b->vaddr = qemu_plugin_insn_vaddr(first);
             b->haddr = qemu_plugin_insn_haddr(first);
             b->symbol = qemu_plugin_insn_symbol(first);
@@ -93,10 +93,10 @@ static void translated(qemu_plugin_id_t id, struct qemu_plugin_tb *tb)
             free(b);
         }
     }
-    const char *before = NULL;
+    const char* before = NULL;
     for (size_t i = 0; i < n; i++) {
-        struct qemu_plugin_insn *insn = qemu_plugin_tb_get_insn(tb, i);
-        const char *symbol = qemu_plugin_insn_symbol(insn);
+        struct qemu_plugin_insn* insn = qemu_plugin_tb_get_insn(tb, i);
+        const char* symbol = qemu_plugin_insn_symbol(insn);
         /* The marker's first instruction: where its symbol begins in this
          * block (the marker is a leaf, so its blocks start at its entry). */
         if (symbol && strcmp(symbol, MARKER) == 0 && (!before || strcmp(before, MARKER) != 0))
@@ -105,9 +105,9 @@ static void translated(qemu_plugin_id_t id, struct qemu_plugin_tb *tb)
     }
 }
 
-static int byBusiest(const void *a, const void *b)
+static int byBusiest(const void* a, const void* b)
 {
-    uint64_t x = (*(struct Block *const *)a)->busiest, y = (*(struct Block *const *)b)->busiest;
+    uint64_t x = (*(struct Block*const*)a)->busiest, y = (*(struct Block*const*)b)->busiest;
     return x < y ? 1 : x > y ? -1 : 0;
 }
 
@@ -115,16 +115,16 @@ static int byBusiest(const void *a, const void *b)
  * process, so the host's own map names the file of a host address. */
 static void writeProfile(void)
 {
-    FILE *f = fopen(profile, "w");
+    FILE* f = fopen(profile, "w");
     if (!f) return;
     qsort(blocks, nBlocks, sizeof *blocks, byBusiest);
     for (size_t i = 0; i < nBlocks && blocks[i]->busiest; i++) {
-        struct Block *b = blocks[i];
+        struct Block* b = blocks[i];
         char place[4200] = "?";
         if (b->symbol && b->symbol[0]) {
             snprintf(place, sizeof place, "%s", b->symbol);
         } else {
-            FILE *maps = fopen("/proc/self/maps", "r");
+            FILE* maps = fopen("/proc/self/maps", "r");
             char line[4400];
             while (maps && fgets(line, sizeof line, maps)) {
                 unsigned long long from, to, offset;
@@ -143,11 +143,11 @@ static void writeProfile(void)
     fclose(f);
 }
 
-static void atExit(qemu_plugin_id_t id, void *data)
+static void atExit(qemu_plugin_id_t id, void* data)
 {
     (void)id;
     (void)data;
-    FILE *f = out[0] ? fopen(out, "w") : stderr;
+    FILE* f = out[0] ? fopen(out, "w") : stderr;
     if (!f) return;
     fprintf(f, "frames %" PRIu64 "\nbusiest %" PRIu64 "\nmean %" PRIu64 "\n", frames, busiest,
             frames ? counted / frames : 0);
@@ -155,7 +155,7 @@ static void atExit(qemu_plugin_id_t id, void *data)
     if (profile[0]) writeProfile();
 }
 
-QEMU_PLUGIN_EXPORT int qemu_plugin_install(qemu_plugin_id_t id, const qemu_info_t *info, int argc, char **argv)
+QEMU_PLUGIN_EXPORT int qemu_plugin_install(qemu_plugin_id_t id, const qemu_info_t* info, int argc, char** argv)
 {
     (void)info;
     for (int i = 0; i < argc; i++) {

@@ -52,10 +52,14 @@ int main(int argc, char** argv)
     for (int row = 0; row < LEVEL_ROWS; row++)
         for (int column = 0; column < LEVEL_COLUMNS; column++) {
             int code;
-            if (row >= 11) code = BUSY_TILES[column % 9];
-            else if ((row + column) % 3 == 0) code = 80 + (column % 2);
-            else if ((row * 7 + column) % 5 == 0) code = TILE_COIN;
-            else code = BUSY_TILES[9 + (row + column) % 10];
+            if (row >= 11)
+                code = BUSY_TILES[column % 9];
+            else if ((row + column) % 3 == 0)
+                code = 80 + (column % 2);
+            else if ((row * 7 + column) % 5 == 0)
+                code = TILE_COIN;
+            else
+                code = BUSY_TILES[9 + (row + column) % 10];
             setMapCell(level, row, column, code);
         }
     world.gs.coins = 19;

@@ -45,7 +45,19 @@ long long cpu()
     return t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
-enum Part { SDL_INIT, VIDEO_MODE, LOAD_BMP, CONVERT, OPEN_AUDIO, LOAD_MUSIC, LOAD_WAV, PLAY_MUSIC, FLIP, OTHER_SDL, PARTS };
+enum Part {
+    SDL_INIT,
+    VIDEO_MODE,
+    LOAD_BMP,
+    CONVERT,
+    OPEN_AUDIO,
+    LOAD_MUSIC,
+    LOAD_WAV,
+    PLAY_MUSIC,
+    FLIP,
+    OTHER_SDL,
+    PARTS
+};
 // clang-format off
 const char* PART_NAMES[PARTS] = {"SDL_Init", "SDL_SetVideoMode", "SDL_LoadBMP_RW (images, font)",
                                  "SDL_ConvertSurface", "Mix_OpenAudio",

@@ -34,9 +34,9 @@ enum {
     OTHER = -2
 };
 
-static const int BUTTONS[16] = {
-    BUTTON_UP, BUTTON_LEFT, BUTTON_DOWN, BUTTON_RIGHT, BUTTON_START, BUTTON_SELECT, BUTTON_L, BUTTON_R,
-    BUTTON_A, BUTTON_B, BUTTON_X, BUTTON_Y, BUTTON_GIVE_UP, QUIT, 1, OTHER};
+static const int BUTTONS[16] = {BUTTON_UP,      BUTTON_LEFT, BUTTON_DOWN, BUTTON_RIGHT, BUTTON_START, BUTTON_SELECT,
+                                BUTTON_L,       BUTTON_R,    BUTTON_A,    BUTTON_B,     BUTTON_X,     BUTTON_Y,
+                                BUTTON_GIVE_UP, QUIT,        1,           OTHER};
 
 static int codeFor(uint8_t byte)
 {
@@ -94,8 +94,7 @@ KAVRIN_FUZZ_TARGET(game)
     World& world = fuzzWorld();
     memset(&world, 0, sizeof world);
     newGame(world);
-    for (int l = 1; l < level; l++)
-        nextLevel(world, false);
+    for (int l = 1; l < level; l++) nextLevel(world, false);
     startPlay(world);
 
     size_t next = 0;

@@ -101,10 +101,14 @@ struct BitWriter {
 // The fixed Huffman code of a literal/length symbol (0-287).
 void putSymbol(BitWriter& w, int symbol)
 {
-    if (symbol < 144) w.putCode(0x30 + symbol, 8);
-    else if (symbol < 256) w.putCode(0x190 + symbol - 144, 9);
-    else if (symbol < 280) w.putCode(symbol - 256, 7);
-    else w.putCode(0xC0 + symbol - 280, 8);
+    if (symbol < 144)
+        w.putCode(0x30 + symbol, 8);
+    else if (symbol < 256)
+        w.putCode(0x190 + symbol - 144, 9);
+    else if (symbol < 280)
+        w.putCode(symbol - 256, 7);
+    else
+        w.putCode(0xC0 + symbol - 280, 8);
 }
 
 const int LENGTH_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
@@ -112,7 +116,8 @@ const int LENGTH_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17, 
 const int LENGTH_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
 const int DISTANCE_BASE[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
                                193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-const int DISTANCE_EXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+const int DISTANCE_EXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 void putMatch(BitWriter& w, int length, int distance)
 {
@@ -138,9 +143,7 @@ std::vector<uint8_t> zlibCompress(const std::vector<uint8_t>& raw)
     w.put(1, 2);  // fixed Huffman codes
     std::vector<int> head(HASH_SIZE, -1), previous(raw.size(), -1);
     const size_t n = raw.size();
-    auto hashAt = [&](size_t i) {
-        return (int)(((raw[i] << 10) ^ (raw[i + 1] << 5) ^ raw[i + 2]) & (HASH_SIZE - 1));
-    };
+    auto hashAt = [&](size_t i) { return (int)(((raw[i] << 10) ^ (raw[i + 1] << 5) ^ raw[i + 2]) & (HASH_SIZE - 1)); };
     auto remember = [&](size_t i) {
         if (i + MIN_MATCH > n) return;
         int h = hashAt(i);

@@ -35,14 +35,15 @@ namespace {
 
 constexpr int kRows = 13;
 constexpr int kCols = 400;
-constexpr int kMaxPlatformPaths = 30;   // the game's platform table
-constexpr int kFirstLiveColumn = 26;    // enemies left of this never wake up
-constexpr int kLastExitColumn = 384;    // the hero's walk ends at column 389
+constexpr int kMaxPlatformPaths = 30;  // the game's platform table
+constexpr int kFirstLiveColumn = 26;   // enemies left of this never wake up
+constexpr int kLastExitColumn = 384;   // the hero's walk ends at column 389
 
 // Codes a map may contain. Deliberately missing: 11 and 12 (the crane
 // writes them over a 2), 18..20 (no images), 22 (platform segment, placed
 // by the game), 27/28 (pressed buttons), 38/39 (coin animation frames).
-bool allowedCode(int c) {
+bool allowedCode(int c)
+{
     if (c >= 0 && c <= 10) return true;
     if (c >= 13 && c <= 17) return true;
     if (c == 21 || (c >= 23 && c <= 26)) return true;
@@ -58,15 +59,34 @@ bool allowedCode(int c) {
 bool isPath(int c) { return c >= 200 && c <= 203; }
 bool isEnemy(int c) { return (c >= 150 && c <= 162 && c % 2 == 0) || c == 165; }
 
-bool isSolid(int c) {
+bool isSolid(int c)
+{
     switch (c) {
-    case 1: case 2: case 3: case 4: case 5: case 9: case 10:
-    case 13: case 14: case 15: case 16: case 17:
-    case 25: case 26: case 29: case 30: case 31: case 32:
-    case 33: case 34: case 35: case 36: case 40: case 41:
-        return true;
-    default:
-        return false;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 9:
+    case 10:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 25:
+    case 26:
+    case 29:
+    case 30:
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+    case 40:
+    case 41: return true;
+    default: return false;
     }
 }
 
@@ -74,7 +94,8 @@ struct Error {
     std::string text;
 };
 
-[[noreturn]] void fail(const std::string& file, int line, const std::string& what) {
+[[noreturn]] void fail(const std::string& file, int line, const std::string& what)
+{
     std::ostringstream s;
     s << file;
     if (line > 0) s << ":" << line;
@@ -83,7 +104,8 @@ struct Error {
 }
 
 // Parses a whole decimal number in [lo, hi]; no signs, no trailing junk.
-bool parseInt(const std::string& w, int lo, int hi, int& out) {
+bool parseInt(const std::string& w, int lo, int hi, int& out)
+{
     if (w.empty() || w.size() > 6) return false;
     long v = 0;
     for (char ch : w) {
@@ -95,7 +117,8 @@ bool parseInt(const std::string& w, int lo, int hi, int& out) {
     return true;
 }
 
-std::vector<std::string> words(const std::string& line) {
+std::vector<std::string> words(const std::string& line)
+{
     std::istringstream in(line);
     std::vector<std::string> out;
     std::string w;
@@ -117,30 +140,30 @@ struct Source {
     bool sawMagic = false, sawBackground = false, inMap = false;
     int mapRow = 0;
     int mapStartLine = 0;
-    Source() {
+    Source()
+    {
         for (int i = 0; i < 256; ++i) legend[i] = -1, legendLine[i] = 0;
     }
 };
 
 // One of the 13 map rows, each character looked up in the legend.
-void readMapRow(Source& src, int lineNo, const std::string& line) {
+void readMapRow(Source& src, int lineNo, const std::string& line)
+{
     const std::string& file = src.file;
     if (src.mapRow == kRows) {
-        if (line.find_first_not_of(" \t") != std::string::npos)
-            fail(file, lineNo, "text after the 13 map rows");
+        if (line.find_first_not_of(" \t") != std::string::npos) fail(file, lineNo, "text after the 13 map rows");
         return;
     }
     if (static_cast<int>(line.size()) != kCols)
-        fail(file, lineNo, "map row " + std::to_string(src.mapRow) + " has " +
-                               std::to_string(line.size()) + " characters, expected " +
-                               std::to_string(kCols));
+        fail(file, lineNo,
+             "map row " + std::to_string(src.mapRow) + " has " + std::to_string(line.size()) +
+                 " characters, expected " + std::to_string(kCols));
     for (int c = 0; c < kCols; ++c) {
         unsigned char ch = static_cast<unsigned char>(line[c]);
         if (src.legend[ch] < 0) {
-            std::string shown = (ch >= 32 && ch < 127) ? std::string("'") + char(ch) + "'"
-                                                       : "byte " + std::to_string(ch);
-            fail(file, lineNo, "column " + std::to_string(c) + ": character " + shown +
-                                   " is not in the legend");
+            std::string shown =
+                (ch >= 32 && ch < 127) ? std::string("'") + char(ch) + "'" : "byte " + std::to_string(ch);
+            fail(file, lineNo, "column " + std::to_string(c) + ": character " + shown + " is not in the legend");
         }
         src.lv.code[src.mapRow][c] = src.legend[ch];
     }
@@ -149,7 +172,8 @@ void readMapRow(Source& src, int lineNo, const std::string& line) {
 
 // "tile CHARACTER CODE": the character itself may be any printable one
 // except space.
-void readLegendLine(Source& src, int lineNo, const std::vector<std::string>& w) {
+void readLegendLine(Source& src, int lineNo, const std::vector<std::string>& w)
+{
     const std::string& file = src.file;
     if (w.size() != 3 || w[1].size() != 1) fail(file, lineNo, "expected 'tile CHARACTER CODE'");
     unsigned char ch = static_cast<unsigned char>(w[1][0]);
@@ -158,15 +182,16 @@ void readLegendLine(Source& src, int lineNo, const std::vector<std::string>& w) 
     if (!parseInt(w[2], 0, 999, code) || !allowedCode(code))
         fail(file, lineNo, "'" + w[2] + "' is not a tile code a map may use");
     if (src.legend[ch] >= 0)
-        fail(file, lineNo, std::string("character '") + char(ch) + "' already defined on line " +
-                               std::to_string(src.legendLine[ch]));
+        fail(file, lineNo,
+             std::string("character '") + char(ch) + "' already defined on line " + std::to_string(src.legendLine[ch]));
     src.legend[ch] = code;
     src.legendLine[ch] = lineNo;
 }
 
 // A line before the map: the magic word, the name, the background, the
 // legend or the map's start.
-void readHeaderLine(Source& src, int lineNo, const std::string& line) {
+void readHeaderLine(Source& src, int lineNo, const std::string& line)
+{
     const std::string& file = src.file;
     std::vector<std::string> w = words(line);
     // A word starting with ';' opens a comment to the end of the line,
@@ -206,7 +231,8 @@ void readHeaderLine(Source& src, int lineNo, const std::string& line) {
     fail(file, lineNo, "unknown header line '" + w[0] + "'");
 }
 
-Level readSource(const std::string& file) {
+Level readSource(const std::string& file)
+{
     std::ifstream in(file, std::ios::binary);
     if (!in) fail(file, 0, "cannot open the level source");
 
@@ -226,15 +252,17 @@ Level readSource(const std::string& file) {
     if (!src.sawMagic) fail(file, lineNo, "empty file (expected 'kavrin-level')");
     if (!src.inMap) fail(file, lineNo, "no 'map' line");
     if (src.mapRow != kRows)
-        fail(file, lineNo, "map has " + std::to_string(src.mapRow) + " rows after line " +
-                               std::to_string(src.mapStartLine) + ", expected " + std::to_string(kRows));
+        fail(file, lineNo,
+             "map has " + std::to_string(src.mapRow) + " rows after line " + std::to_string(src.mapStartLine) +
+                 ", expected " + std::to_string(kRows));
 
     int firstMapLine = src.mapStartLine + 1;
     for (int c = 0; c < 3; ++c)
         if (src.lv.code[0][c] != 0)
-            fail(file, firstMapLine, "column " + std::to_string(c) +
-                                         ": the first three cells of row 0 hold the background "
-                                         "colour and must be empty");
+            fail(file, firstMapLine,
+                 "column " + std::to_string(c) +
+                     ": the first three cells of row 0 hold the background "
+                     "colour and must be empty");
     return src.lv;
 }
 
@@ -242,7 +270,8 @@ Level readSource(const std::string& file) {
 // the path, testing for equality only: a platform wider than the path from
 // its start never meets that and slides off through the level.
 void checkSidewaysPathFits(const std::string& file, const Level& lv, int r, const std::string& where,
-                           const std::vector<std::pair<int, int>>& cells) {
+                           const std::vector<std::pair<int, int>>& cells)
+{
     int first = kCols, last = -1, start = -1, width = 1;
     for (auto& [y, x] : cells) {
         first = std::min(first, x);
@@ -250,18 +279,21 @@ void checkSidewaysPathFits(const std::string& file, const Level& lv, int r, cons
     }
     for (int x = first; x <= last; ++x) {
         int v = lv.code[r][x];
-        if (v == 203) start = x;
-        else width = v == 200 ? 1 : v == 201 ? 3 : 5;  // the last size mark wins
+        if (v == 203)
+            start = x;
+        else
+            width = v == 200 ? 1 : v == 201 ? 3 : 5;  // the last size mark wins
     }
     if (start < 0) start = first;
     if (start + width > last + 1)
-        fail(file, 0, where + ": a platform " + std::to_string(width) + " wide starting at column " +
-                          std::to_string(start) + " does not fit on the path (it ends at column " +
-                          std::to_string(last) + ")");
+        fail(file, 0,
+             where + ": a platform " + std::to_string(width) + " wide starting at column " + std::to_string(start) +
+                 " does not fit on the path (it ends at column " + std::to_string(last) + ")");
 }
 
 // The 4-connected group of path cells around (r, c), marked seen.
-std::vector<std::pair<int, int>> pathGroup(const Level& lv, int r, int c, bool (&seen)[kRows][kCols]) {
+std::vector<std::pair<int, int>> pathGroup(const Level& lv, int r, int c, bool (&seen)[kRows][kCols])
+{
     std::vector<std::pair<int, int>> stack{{r, c}}, cells;
     seen[r][c] = true;
     while (!stack.empty()) {
@@ -283,7 +315,8 @@ std::vector<std::pair<int, int>> pathGroup(const Level& lv, int r, int c, bool (
 // Platform markers: each 4-connected group of path cells must be one
 // straight run (the game follows it as a line), hold at least one width
 // cell and at most one start cell.
-void checkPlatformPaths(const std::string& file, const Level& lv, std::vector<std::string>& warnings) {
+void checkPlatformPaths(const std::string& file, const Level& lv, std::vector<std::string>& warnings)
+{
     static bool seen[kRows][kCols];
     for (auto& r : seen)
         for (bool& b : r) b = false;
@@ -298,10 +331,12 @@ void checkPlatformPaths(const std::string& file, const Level& lv, std::vector<st
             for (auto& [y, x] : cells) {
                 sameRow = sameRow && y == r;
                 sameCol = sameCol && x == c;
-                if (lv.code[y][x] == 203) ++starts; else ++widths;
+                if (lv.code[y][x] == 203)
+                    ++starts;
+                else
+                    ++widths;
             }
-            std::string where = "platform path at row " + std::to_string(r) + ", column " +
-                                std::to_string(c);
+            std::string where = "platform path at row " + std::to_string(r) + ", column " + std::to_string(c);
             if (!sameRow && !sameCol) fail(file, 0, where + " is not a straight line");
             if (starts > 1) fail(file, 0, where + " has " + std::to_string(starts) + " start cells");
             if (widths == 0) fail(file, 0, where + " has a start cell but no path cells");
@@ -312,11 +347,12 @@ void checkPlatformPaths(const std::string& file, const Level& lv, std::vector<st
             if (sameRow) checkSidewaysPathFits(file, lv, r, where, cells);
         }
     if (paths > kMaxPlatformPaths)
-        fail(file, 0, std::to_string(paths) + " platform paths, the game holds at most " +
-                          std::to_string(kMaxPlatformPaths));
+        fail(file, 0,
+             std::to_string(paths) + " platform paths, the game holds at most " + std::to_string(kMaxPlatformPaths));
 }
 
-void checkExitsAndEnemies(const Level& lv, std::vector<std::string>& warnings) {
+void checkExitsAndEnemies(const Level& lv, std::vector<std::string>& warnings)
+{
     int exits = 0, bosses = 0;
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c) {
@@ -324,13 +360,12 @@ void checkExitsAndEnemies(const Level& lv, std::vector<std::string>& warnings) {
             if (v == 9) {
                 ++exits;
                 if (c > kLastExitColumn)
-                    warnings.push_back("exit at column " + std::to_string(c) +
-                                       " lies past where the hero can walk");
+                    warnings.push_back("exit at column " + std::to_string(c) + " lies past where the hero can walk");
             }
             if (v == 165) ++bosses;
             if (isEnemy(v) && c < kFirstLiveColumn)
-                warnings.push_back("enemy at row " + std::to_string(r) + ", column " +
-                                   std::to_string(c) + " never comes to life");
+                warnings.push_back("enemy at row " + std::to_string(r) + ", column " + std::to_string(c) +
+                                   " never comes to life");
         }
     if (exits == 0 && bosses == 0) warnings.push_back("no exit (9) and no boss (165)");
     if (bosses > 1) warnings.push_back("more than one boss");
@@ -338,7 +373,8 @@ void checkExitsAndEnemies(const Level& lv, std::vector<std::string>& warnings) {
 
 // The hero drops in at columns 9-10 from the top: something solid must
 // catch him.
-void checkHeroDrop(const Level& lv, std::vector<std::string>& warnings) {
+void checkHeroDrop(const Level& lv, std::vector<std::string>& warnings)
+{
     for (int c = 9; c <= 10; ++c) {
         bool caught = false;
         for (int r = 0; r < kRows; ++r) {
@@ -358,13 +394,15 @@ void checkHeroDrop(const Level& lv, std::vector<std::string>& warnings) {
 
 // Checks that would make the level misbehave in the game. Errors stop the
 // build; warnings point at design slips that the game survives.
-void checkLevel(const std::string& file, const Level& lv, std::vector<std::string>& warnings) {
+void checkLevel(const std::string& file, const Level& lv, std::vector<std::string>& warnings)
+{
     checkPlatformPaths(file, lv, warnings);
     checkExitsAndEnemies(lv, warnings);
     checkHeroDrop(lv, warnings);
 }
 
-void writeLevel(const std::string& out, const Level& lv) {
+void writeLevel(const std::string& out, const Level& lv)
+{
     std::string tmp = out + ".tmp";
     {
         std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
@@ -392,7 +430,8 @@ void writeLevel(const std::string& out, const Level& lv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 3) {
         std::cerr << "usage: mklevel SOURCE.lvl OUTPUT\n"
                      "  turns a readable level map into the game's level file\n";

@@ -49,11 +49,11 @@ namespace {
 // ---------------------------------------------------------------- the bands
 
 struct Band {
-    double maxRate;      // input changes per second over the whole route
-    int maxBusiest;      // input changes in any one second
+    double maxRate;  // input changes per second over the whole route
+    int maxBusiest;  // input changes in any one second
     int minUnitsLeft;
-    int minWindow;       // frames
-    int minSeeds;        // of 20
+    int minWindow;  // frames
+    int minSeeds;   // of 20
 };
 
 Band bandFor(int level)
@@ -86,9 +86,9 @@ const int SNAP_EVERY = 8;
 
 struct Input {
     long frame;
-    int type;     // EVENT_BUTTON_DOWN or EVENT_BUTTON_UP
+    int type;  // EVENT_BUTTON_DOWN or EVENT_BUTTON_UP
     int button;
-    int order;    // place in the file, for inputs of one frame
+    int order;  // place in the file, for inputs of one frame
 };
 
 struct Route {
@@ -206,9 +206,12 @@ int frameEnd = 0;
 void stopAtTheEnd(int slot)
 {
     if (!frameExitArmed) return;
-    if (slot == SOUND_DEATH) frameEnd = LIFE_LOST;
-    else if (slot == SOUND_LEVEL_FINISHED || slot == SOUND_BOSS_DEFEATED) frameEnd = FINISHED;
-    else return;
+    if (slot == SOUND_DEATH)
+        frameEnd = LIFE_LOST;
+    else if (slot == SOUND_LEVEL_FINISHED || slot == SOUND_BOSS_DEFEATED)
+        frameEnd = FINISHED;
+    else
+        return;
     frameExitArmed = false;
     longjmp(frameExit, 1);
 }
@@ -229,7 +232,7 @@ struct Baseline;
 
 struct Replay {
     Outcome outcome = NOT_FINISHED;
-    long endFrame = 0;       // the frame that left the level or lost a life
+    long endFrame = 0;  // the frame that left the level or lost a life
     int unitsLeft = 0;
     bool converged = false;  // became the route's own game: its outcome
 };
@@ -242,15 +245,15 @@ Replay play(const Saved& from, long fromFrame, const std::vector<Input>& inputs,
             const Baseline* baseline = nullptr, long sameAfter = 0);
 
 struct Baseline {
-    std::vector<Saved> saved;   // saved[i]: after frame i * SNAP_EVERY
-    std::vector<int> column;    // the hero's column after each frame
-    std::vector<long> launches; // frames in which a launch ran
+    std::vector<Saved> saved;    // saved[i]: after frame i * SNAP_EVERY
+    std::vector<int> column;     // the hero's column after each frame
+    std::vector<long> launches;  // frames in which a launch ran
     Replay result;
     int coins = 0, hits = 0;
 };
 
-Replay play(const Saved& from, long fromFrame, const std::vector<Input>& inputs, long until,
-            const Baseline* baseline, long sameAfter)
+Replay play(const Saved& from, long fromFrame, const std::vector<Input>& inputs, long until, const Baseline* baseline,
+            long sameAfter)
 {
     restore(from);
     fake().soundCounts.clear();
@@ -344,9 +347,9 @@ enum JobKind { JOB_WINDOW, JOB_SEED, JOB_STEER };
 
 struct Job {
     JobKind kind;
-    int index;       // input (window), seed, launch
-    int direction;   // -1 earlier, +1 later (window); 0 none, 2 left, 6 right (steer)
-    int frames;      // steering time
+    int index;      // input (window), seed, launch
+    int direction;  // -1 earlier, +1 later (window); 0 none, 2 left, 6 right (steer)
+    int frames;     // steering time
 };
 
 // Consecutive working shifts of one input in one direction, up to the limit.
@@ -440,7 +443,7 @@ struct LevelReport {
     int steerings = 0;
     int unsafeSteerings = 0;
     std::string unsafeText;
-    std::string windowList;   // every input's window, for --windows
+    std::string windowList;  // every input's window, for --windows
     int livesLost = 0;
     int coins = 0;
     int hits = 0;
@@ -458,16 +461,15 @@ void startLevel(int level)
     currentLevel = level;
     randomSeedOverride = 1;
     newGame(world);
-    for (int l = 1; l < level; l++)
-        nextLevel(world, false);
+    for (int l = 1; l < level; l++) nextLevel(world, false);
     startPlay(world);
     fake().events.clear();
     save(levelStart);
 }
 
 // Runs the jobs in `workers` processes; each answers one int per job.
-std::vector<int> runJobs(const std::vector<Job>& jobs, int workers,
-                         int (*work)(const Job&, const void*), const void* context)
+std::vector<int> runJobs(const std::vector<Job>& jobs, int workers, int (*work)(const Job&, const void*),
+                         const void* context)
 {
     std::vector<int> answers(jobs.size(), 0);
     if (jobs.empty()) return answers;
@@ -600,9 +602,10 @@ LevelReport measure(int level, const std::string& routesDir, int workers)
             windows.push_back(window);
             const Input& input = route.inputs[(size_t)job.index];
             char line[96];
-            snprintf(line, sizeof line, "    frame %5ld %-7s column %3d: %2d earlier, %2d later, window %s\n", input.frame,
-                     inputName(input).c_str(), b.column[(size_t)std::min<long>(input.frame - 1, (long)b.column.size() - 1)],
-                     answers[j], answers[j + 1], windowText(window).c_str());
+            snprintf(line, sizeof line, "    frame %5ld %-7s column %3d: %2d earlier, %2d later, window %s\n",
+                     input.frame, inputName(input).c_str(),
+                     b.column[(size_t)std::min<long>(input.frame - 1, (long)b.column.size() - 1)], answers[j],
+                     answers[j + 1], windowText(window).c_str());
             rep.windowList += line;
             if (windows.size() == 1 || window < rep.tightest) {
                 rep.tightest = window;
@@ -617,9 +620,12 @@ LevelReport measure(int level, const std::string& routesDir, int workers)
             if (!answers[j]) {
                 rep.unsafeSteerings++;
                 char text[64];
-                snprintf(text, sizeof text, "%s%s %d frames after the launch at %ld", rep.unsafeText.empty() ? "" : "; ",
-                         job.direction == 6 ? "right" : job.direction == 2 ? "left" : "no steering", job.frames,
-                         b.launches[(size_t)job.index]);
+                snprintf(text, sizeof text, "%s%s %d frames after the launch at %ld",
+                         rep.unsafeText.empty() ? "" : "; ",
+                         job.direction == 6   ? "right"
+                         : job.direction == 2 ? "left"
+                                              : "no steering",
+                         job.frames, b.launches[(size_t)job.index]);
                 rep.unsafeText += text;
             }
         }
@@ -691,23 +697,25 @@ void printPlain(FILE* out, const LevelReport& r)
         fprintf(out, "  windows           not searched: more than %d input changes\n", WINDOW_SEARCH_MOST_INPUTS);
     if (r.windowsSearched) {
         fprintf(out, "  tightest window   %s frames: %s at frame %ld, column %d\n", windowText(r.tightest).c_str(),
-               r.tightestInput.c_str(), r.tightestFrame, r.tightestColumn);
+                r.tightestInput.c_str(), r.tightestFrame, r.tightestColumn);
         fprintf(out, "  median window     %s frames\n", windowText(r.medianWindow).c_str());
     }
     fprintf(out, "  seeds finished    %d of %d\n", r.seedsFinished, SEEDS);
     fprintf(out, "  launch steerings  %d unsafe of %d (%d launches)%s%s\n", r.unsafeSteerings, r.steerings, r.launches,
-           r.unsafeText.empty() ? "" : ": ", r.unsafeText.c_str());
+            r.unsafeText.empty() ? "" : ": ", r.unsafeText.c_str());
     fprintf(out, "  lives lost        %d\n", r.livesLost);
     fprintf(out, "  coins taken       %d\n", r.coins);
     fprintf(out, "  hits taken        %d\n", r.hits);
-    if (showWindows && !r.windowList.empty()) fprintf(out, "  windows, in frames either way (up to %d):\n%s", WINDOW_SIDE_LIMIT, r.windowList.c_str());
+    if (showWindows && !r.windowList.empty())
+        fprintf(out, "  windows, in frames either way (up to %d):\n%s", WINDOW_SIDE_LIMIT, r.windowList.c_str());
 }
 
 void printMarkdownHead(FILE* out)
 {
-    fprintf(out, "| level | seconds | units left | input changes a second (busiest second) | tightest window, frames "
-           "(input at frame, column) | median window | seeds finished of 20 | unsafe launch steerings | lives lost | "
-           "coins taken | hits taken |\n");
+    fprintf(out,
+            "| level | seconds | units left | input changes a second (busiest second) | tightest window, frames "
+            "(input at frame, column) | median window | seeds finished of 20 | unsafe launch steerings | lives lost | "
+            "coins taken | hits taken |\n");
     fprintf(out, "|---|---|---|---|---|---|---|---|---|---|---|\n");
 }
 
@@ -727,14 +735,15 @@ void printMarkdown(FILE* out, const LevelReport& r)
         median = windowText(r.medianWindow);
     }
     fprintf(out, "| %d | %.1f | %d | %.2f (%d) | %s | %s | %d | %d of %d | %d | %d | %d |\n", r.level, r.seconds,
-           r.unitsLeft, r.rate, r.busiest, tightest.c_str(), median.c_str(), r.seedsFinished, r.unsafeSteerings,
-           r.steerings, r.livesLost, r.coins, r.hits);
+            r.unitsLeft, r.rate, r.busiest, tightest.c_str(), median.c_str(), r.seedsFinished, r.unsafeSteerings,
+            r.steerings, r.livesLost, r.coins, r.hits);
 }
 
 void usage()
 {
     fprintf(stderr,
-            "usage: kavrin-playtest [--dir GAME_DIR] [--routes DIR] [--level N]... [--markdown] [--check] [--windows] [--jobs N]\n"
+            "usage: kavrin-playtest [--dir GAME_DIR] [--routes DIR] [--level N]... [--markdown] [--check] [--windows] "
+            "[--jobs N]\n"
             "  Replays each level's route and measures it; --check exits 1 when a level leaves its band;\n"
             "  --windows lists every input's window.\n");
     exit(2);
@@ -760,8 +769,10 @@ int main(int argc, char** argv)
             if (text.empty() || *end) usage();
             return n;
         };
-        if (arg == "--dir") dir = value();
-        else if (arg == "--routes") routesDir = value();
+        if (arg == "--dir")
+            dir = value();
+        else if (arg == "--routes")
+            routesDir = value();
         else if (arg == "--level") {
             long n = number(value());
             if (n < 1 || n > 20) {
@@ -769,14 +780,18 @@ int main(int argc, char** argv)
                 return 2;
             }
             levels.push_back((int)n);
-        } else if (arg == "--markdown") markdown = true;
-        else if (arg == "--check") check = true;
-        else if (arg == "--windows") showWindows = true;
+        } else if (arg == "--markdown")
+            markdown = true;
+        else if (arg == "--check")
+            check = true;
+        else if (arg == "--windows")
+            showWindows = true;
         else if (arg == "--jobs") {
             long n = number(value());
             if (n < 1 || n > 64) usage();
             workers = (int)n;
-        } else usage();
+        } else
+            usage();
     }
     if (levels.empty())
         for (int l = 1; l <= 20; l++) levels.push_back(l);
@@ -822,8 +837,10 @@ int main(int argc, char** argv)
     bool allInBand = true;
     for (int level : levels) {
         LevelReport r = measure(level, routesDir, workers);
-        if (markdown) printMarkdown(table, r);
-        else printPlain(table, r);
+        if (markdown)
+            printMarkdown(table, r);
+        else
+            printPlain(table, r);
         if (check) {
             std::vector<std::string> failures = bandFailures(r);
             for (const std::string& f : failures) fprintf(table, "level %d leaves its band: %s\n", level, f.c_str());

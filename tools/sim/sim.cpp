@@ -46,7 +46,10 @@ static long number(const char* text, const char* what)
     return value;
 }
 
-struct ScriptEvent { int type; int button; };
+struct ScriptEvent {
+    int type;
+    int button;
+};
 
 // The longest script line read: "FRAME +B" needs 14 characters, a comment
 // may take more. A longer line (a file with no line ends, /dev/zero) is an
@@ -158,10 +161,10 @@ static bool tracingArmour = false;
 static void trace(const GameState& gs)
 {
     startLine();
-    printf("%ld %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", currentFrame, gs.level,
-           gs.scrollX, gs.heroY, gs.speed, gs.speedStep, gs.jumpTick, gs.jumpHold, gs.fallTick, gs.fallSpeed,
-           gs.canDown, gs.canUp, gs.canLeft, gs.canRight, gs.climbing, gs.pose, gs.walkTick, gs.timeLeft,
-           gs.score, gs.lives, gs.coins, gs.hurtTimer);
+    printf("%ld %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", currentFrame, gs.level, gs.scrollX,
+           gs.heroY, gs.speed, gs.speedStep, gs.jumpTick, gs.jumpHold, gs.fallTick, gs.fallSpeed, gs.canDown, gs.canUp,
+           gs.canLeft, gs.canRight, gs.climbing, gs.pose, gs.walkTick, gs.timeLeft, gs.score, gs.lives, gs.coins,
+           gs.hurtTimer);
     if (tracingArmour) printf(" %d %d %d %d", gs.armour[1], gs.armour[2], gs.armour[3], gs.armour[4]);
     printf("\n");
 }
@@ -181,17 +184,25 @@ int main(int argc, char** argv)
             (void)what;
             return argv[++i];
         };
-        if (arg == "--dir") dir = value("dir");
-        else if (arg == "--level") level = number(value("level"), "--level");
-        else if (arg == "--frames") maxFrames = number(value("frames"), "--frames");
-        else if (arg == "--input") inputFile = value("input");
-        else if (arg == "--seed") randomSeedOverride = number(value("seed"), "--seed");
-        else if (arg == "--trace") tracing = true;
-        else if (arg == "--armour") tracingArmour = true;
+        if (arg == "--dir")
+            dir = value("dir");
+        else if (arg == "--level")
+            level = number(value("level"), "--level");
+        else if (arg == "--frames")
+            maxFrames = number(value("frames"), "--frames");
+        else if (arg == "--input")
+            inputFile = value("input");
+        else if (arg == "--seed")
+            randomSeedOverride = number(value("seed"), "--seed");
+        else if (arg == "--trace")
+            tracing = true;
+        else if (arg == "--armour")
+            tracingArmour = true;
         else if (arg == "--shot") {
             long frame = number(value("shot"), "--shot");
             shots[frame] = value("shot file");
-        } else usage();
+        } else
+            usage();
     }
     if (level < 1 || level > 20) {
         fprintf(stderr, "kavrin-sim: --level must be 1..20\n");
@@ -221,8 +232,7 @@ int main(int argc, char** argv)
     newGame(world);
     menuButtonOverride = pressStart;
     playFlipHook = saveShot;
-    for (long l = 1; l < level; l++)
-        nextLevel(world, false);
+    for (long l = 1; l < level; l++) nextLevel(world, false);
     startPlay(world);
 
     long played = 0;

@@ -38,14 +38,16 @@ const Glyph kFont[] = {
 };
 // clang-format on
 
-const char* glyph(char ch) {
+const char* glyph(char ch)
+{
     if (ch >= 'a' && ch <= 'z' && ch != 'x') ch = static_cast<char>(ch - 'a' + 'A');
     for (const Glyph& g : kFont)
         if (g.ch == ch) return g.bits;
     return nullptr;  // unknown characters and space draw as blanks
 }
 
-void putPixel(SDL_Surface* s, int x, int y, Rgb c) {
+void putPixel(SDL_Surface* s, int x, int y, Rgb c)
+{
     if (x < 0 || y < 0 || x >= s->w || y >= s->h) return;
     SDL_Rect r{static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
     SDL_FillRect(s, &r, SDL_MapRGB(s->format, c.r, c.g, c.b));
@@ -53,7 +55,8 @@ void putPixel(SDL_Surface* s, int x, int y, Rgb c) {
 
 }  // namespace
 
-SDL_Surface* makeCanvas(int w, int h, Rgb fill) {
+SDL_Surface* makeCanvas(int w, int h, Rgb fill)
+{
     SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xff0000, 0x00ff00, 0x0000ff, 0);
     if (!s) {
         std::fprintf(stderr, "cannot make a %dx%d picture: %s\n", w, h, SDL_GetError());
@@ -63,14 +66,16 @@ SDL_Surface* makeCanvas(int w, int h, Rgb fill) {
     return s;
 }
 
-SDL_Surface* loadImage(const std::string& file) {
+SDL_Surface* loadImage(const std::string& file)
+{
     SDL_Surface* img = SDL_LoadBMP(file.c_str());
     if (!img) return nullptr;
     SDL_SetColorKey(img, SDL_SRCCOLORKEY, SDL_MapRGB(img->format, 255, 255, 255));
     return img;
 }
 
-void fillRect(SDL_Surface* s, int x, int y, int w, int h, Rgb c) {
+void fillRect(SDL_Surface* s, int x, int y, int w, int h, Rgb c)
+{
     if (w <= 0 || h <= 0) return;
     // clip by hand: SDL_Rect holds 16-bit values
     int x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;
@@ -81,14 +86,16 @@ void fillRect(SDL_Surface* s, int x, int y, int w, int h, Rgb c) {
     SDL_FillRect(s, &r, SDL_MapRGB(s->format, c.r, c.g, c.b));
 }
 
-void outline(SDL_Surface* s, int x, int y, int w, int h, Rgb c) {
+void outline(SDL_Surface* s, int x, int y, int w, int h, Rgb c)
+{
     fillRect(s, x, y, w, 1, c);
     fillRect(s, x, y + h - 1, w, 1, c);
     fillRect(s, x, y, 1, h, c);
     fillRect(s, x + w - 1, y, 1, h, c);
 }
 
-void dashedOutline(SDL_Surface* s, int x, int y, int w, int h, Rgb c) {
+void dashedOutline(SDL_Surface* s, int x, int y, int w, int h, Rgb c)
+{
     for (int i = 0; i < w; i += 2) {
         putPixel(s, x + i, y, c);
         putPixel(s, x + i, y + h - 1, c);
@@ -99,21 +106,29 @@ void dashedOutline(SDL_Surface* s, int x, int y, int w, int h, Rgb c) {
     }
 }
 
-void blit(SDL_Surface* img, SDL_Surface* dst, int x, int y) {
+void blit(SDL_Surface* img, SDL_Surface* dst, int x, int y)
+{
     if (!img) return;
     if (x >= dst->w || y >= dst->h || x + img->w <= 0 || y + img->h <= 0) return;
     SDL_Rect src{0, 0, static_cast<Uint16>(img->w), static_cast<Uint16>(img->h)};
-    if (x < 0) { src.x = static_cast<Sint16>(-x); src.w = static_cast<Uint16>(img->w + x); x = 0; }
-    if (y < 0) { src.y = static_cast<Sint16>(-y); src.h = static_cast<Uint16>(img->h + y); y = 0; }
+    if (x < 0) {
+        src.x = static_cast<Sint16>(-x);
+        src.w = static_cast<Uint16>(img->w + x);
+        x = 0;
+    }
+    if (y < 0) {
+        src.y = static_cast<Sint16>(-y);
+        src.h = static_cast<Uint16>(img->h + y);
+        y = 0;
+    }
     SDL_Rect d{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
     SDL_BlitSurface(img, &src, dst, &d);
 }
 
-int textWidth(const std::string& text) {
-    return text.empty() ? 0 : static_cast<int>(text.size()) * 4 + 1;
-}
+int textWidth(const std::string& text) { return text.empty() ? 0 : static_cast<int>(text.size()) * 4 + 1; }
 
-int drawText(SDL_Surface* s, int x, int y, const std::string& text, Rgb c) {
+int drawText(SDL_Surface* s, int x, int y, const std::string& text, Rgb c)
+{
     const Rgb dark{20, 20, 20};
     for (int pass = 0; pass < 2; ++pass) {
         int cx = x + 1;
@@ -135,7 +150,8 @@ int drawText(SDL_Surface* s, int x, int y, const std::string& text, Rgb c) {
     return textWidth(text);
 }
 
-bool save(SDL_Surface* s, const std::string& file) {
+bool save(SDL_Surface* s, const std::string& file)
+{
     if (SDL_SaveBMP(s, file.c_str()) != 0) {
         std::fprintf(stderr, "cannot write %s: %s\n", file.c_str(), SDL_GetError());
         return false;
@@ -143,12 +159,14 @@ bool save(SDL_Surface* s, const std::string& file) {
     return true;
 }
 
-ImageCache::~ImageCache() {
+ImageCache::~ImageCache()
+{
     for (auto& kv : images_)
         if (kv.second) SDL_FreeSurface(kv.second);
 }
 
-SDL_Surface* ImageCache::get(const std::string& file) {
+SDL_Surface* ImageCache::get(const std::string& file)
+{
     auto it = images_.find(file);
     if (it != images_.end()) return it->second;
     SDL_Surface* img = loadImage(file);

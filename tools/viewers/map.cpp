@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kRows = 13, kCols = 400, kTile = 16;
 constexpr int kHeroX = 144, kHeroY = 10, kHeroW = 16, kHeroH = 26;
-constexpr int kVisibleHeight = 200;   // the last 8 pixel rows never show
+constexpr int kVisibleHeight = 200;  // the last 8 pixel rows never show
 constexpr long kMaxFileBytes = 1 << 20;
 
 struct Level {
@@ -30,7 +30,8 @@ struct Level {
 
 // Reads the 5200 whitespace-separated codes; any other content is refused
 // with a message instead of being guessed at.
-bool readLevel(const std::string& file, Level& lv) {
+bool readLevel(const std::string& file, Level& lv)
+{
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "%s: cannot open the level file\n", file.c_str());
@@ -54,8 +55,7 @@ bool readLevel(const std::string& file, Level& lv) {
             return false;
         }
         if (w.size() > 4 || w.find_first_not_of("0123456789") != std::string::npos) {
-            std::fprintf(stderr, "%s: word %d ('%.12s') is not a tile code\n", file.c_str(), n + 1,
-                         w.c_str());
+            std::fprintf(stderr, "%s: word %d ('%.12s') is not a tile code\n", file.c_str(), n + 1, w.c_str());
             return false;
         }
         lv.code[n / kCols][n % kCols] = std::stoi(w);
@@ -67,8 +67,7 @@ bool readLevel(const std::string& file, Level& lv) {
     }
     for (int i = 0; i < 3; ++i)
         if (lv.code[0][i] > 255) {
-            std::fprintf(stderr, "%s: background colour value %d is over 255\n", file.c_str(),
-                         lv.code[0][i]);
+            std::fprintf(stderr, "%s: background colour value %d is over 255\n", file.c_str(), lv.code[0][i]);
             return false;
         }
     lv.background = {static_cast<Uint8>(lv.code[0][0]), static_cast<Uint8>(lv.code[0][1]),
@@ -83,13 +82,15 @@ bool isForeground(int c) { return c == 80 || c == 81; }
 bool isTile(int c) { return c >= 1 && c <= 87 && !(c >= 18 && c <= 20); }
 
 // A box with a number, for anything whose picture is missing or unknown.
-void mark(SDL_Surface* s, int x, int y, int w, int h, Rgb c, const std::string& label) {
+void mark(SDL_Surface* s, int x, int y, int w, int h, Rgb c, const std::string& label)
+{
     outline(s, x, y, w, h, c);
     outline(s, x + 1, y + 1, w - 2, h - 2, Rgb{20, 20, 20});
     drawText(s, x + 2, y + 2, label, c);
 }
 
-void drawTile(SDL_Surface* s, ImageCache& images, int code, int x, int y) {
+void drawTile(SDL_Surface* s, ImageCache& images, int code, int x, int y)
+{
     // the coin's map code is drawn with its first animation frame
     int image = code == 37 ? 38 : code;
     SDL_Surface* img = images.get(std::to_string(image) + ".bmp");
@@ -99,7 +100,8 @@ void drawTile(SDL_Surface* s, ImageCache& images, int code, int x, int y) {
         mark(s, x, y, kTile, kTile, Rgb{255, 0, 255}, std::to_string(code));
 }
 
-void drawEnemy(SDL_Surface* s, ImageCache& images, int code, int x, int y) {
+void drawEnemy(SDL_Surface* s, ImageCache& images, int code, int x, int y)
+{
     // Enemy pictures are 24x20 with the 16x16 box 4 px in from the left and
     // top; the boss is 80x52 with its foot box at (32, 36).
     bool boss = code == 165;
@@ -113,7 +115,8 @@ void drawEnemy(SDL_Surface* s, ImageCache& images, int code, int x, int y) {
 
 // Platform marker runs: outline every path cell in the colour of its width
 // mark and draw the platform itself (tile 22) where it starts.
-void drawPaths(SDL_Surface* s, ImageCache& images, const Level& lv) {
+void drawPaths(SDL_Surface* s, ImageCache& images, const Level& lv)
+{
     static bool seen[kRows][kCols];
     for (auto& row : seen)
         for (bool& b : row) b = false;
@@ -125,22 +128,25 @@ void drawPaths(SDL_Surface* s, ImageCache& images, const Level& lv) {
             // follow the straight run rightwards or downwards
             bool across = c + 1 < kCols && isPath(lv.code[r][c + 1]);
             std::vector<std::pair<int, int>> run;
-            for (int y = r, x = c; y < kRows && x < kCols && isPath(lv.code[y][x]) && !seen[y][x];
-                 across ? ++x : ++y) {
+            for (int y = r, x = c; y < kRows && x < kCols && isPath(lv.code[y][x]) && !seen[y][x]; across ? ++x : ++y) {
                 seen[y][x] = true;
                 run.push_back({y, x});
             }
             int kind = 0, startY = r, startX = c;
             for (auto& [y, x] : run) {
                 int v = lv.code[y][x];
-                if (v == 203) startY = y, startX = x;
-                else kind = v - 200;  // the last width mark in the run wins
+                if (v == 203)
+                    startY = y, startX = x;
+                else
+                    kind = v - 200;  // the last width mark in the run wins
             }
             SDL_Surface* seg = images.get("22.bmp");
             for (int i = 0; i < widths[kind]; ++i) {
                 int px = (startX + i) * kTile, py = startY * kTile;
-                if (seg) blit(seg, s, px, py);
-                else fillRect(s, px + 1, py + 1, kTile - 2, 5, Rgb{140, 140, 140});
+                if (seg)
+                    blit(seg, s, px, py);
+                else
+                    fillRect(s, px + 1, py + 1, kTile - 2, 5, Rgb{140, 140, 140});
             }
             for (auto& [y, x] : run) {
                 int v = lv.code[y][x];
@@ -153,7 +159,8 @@ void drawPaths(SDL_Surface* s, ImageCache& images, const Level& lv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 3) {
         std::fprintf(stderr,
                      "usage: kavrin-map LEVEL OUT.bmp\n"

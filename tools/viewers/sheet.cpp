@@ -21,7 +21,8 @@ struct Entry {
     int section;  // a new section starts on a new row of the sheet
 };
 
-std::vector<Entry> gameImages() {
+std::vector<Entry> gameImages()
+{
     std::vector<Entry> list;
     auto add = [&](int slot, const std::string& file, int section) { list.push_back({slot, file, section}); };
     for (int i = 0; i <= 17; ++i) add(i, std::to_string(i) + ".bmp", 0);
@@ -52,7 +53,8 @@ constexpr int kMissingSize = 16;
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr,
                      "usage: kavrin-sheet OUT.bmp\n"

@@ -56,7 +56,7 @@ static std::map<long, std::vector<InputEvent>> readRoute(const char* path)
 // separated list), then "frames N" and "playing P". A give-up frame after
 // the route (0: none) ends the game there, through the game-over screen.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kavrinReplay(int level, const char* routePath, const char* frames,
-                                                          int giveUpFrame)
+                                                         int giveUpFrame)
 {
     if (level < 1 || level > 20) return "error: level must be 1..20";
     webUseVirtualClock();
@@ -80,8 +80,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kavrinReplay(int level, const char* 
     newGame(world);
     menuButtonOverride = pressStart;
     playFlipHook = takeShot;
-    for (int l = 1; l < level; l++)
-        nextLevel(world, false);
+    for (int l = 1; l < level; l++) nextLevel(world, false);
     startPlay(world);
     long played = 0;
     while (played < last && world.gs.playing == 1) {

@@ -22,7 +22,10 @@ static SDL_Surface* makeSurface(Uint32 flags, int width, int height, int depth, 
     int pitch = given ? givenPitch : (width + 3) & ~3;
     void* pixels = given ? given : calloc((size_t)pitch * (size_t)height + 1, 1);
     if (!s || !f || !p || !colours || !pixels) {
-        free(s); free(f); free(p); free(colours);
+        free(s);
+        free(f);
+        free(p);
+        free(colours);
         if (!given) free(pixels);
         setError("out of memory");
         return nullptr;
@@ -53,8 +56,8 @@ SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height, int depth
 }
 
 // The pixels stay the caller's: freeing the surface leaves them.
-SDL_Surface* SDL_CreateRGBSurfaceFrom(void* pixels, int width, int height, int depth, int pitch, Uint32, Uint32,
-                                      Uint32, Uint32)
+SDL_Surface* SDL_CreateRGBSurfaceFrom(void* pixels, int width, int height, int depth, int pitch, Uint32, Uint32, Uint32,
+                                      Uint32)
 {
     if (!pixels || pitch < width) {
         setError("no pixels, or rows shorter than the width");
@@ -182,8 +185,10 @@ int SDL_FillRect(SDL_Surface* dst, SDL_Rect* rect, Uint32 color)
             rect->w = rect->h = 0;
             return 0;
         }
-        area.x = (Sint16)x0; area.y = (Sint16)y0;
-        area.w = (Uint16)(x1 - x0); area.h = (Uint16)(y1 - y0);
+        area.x = (Sint16)x0;
+        area.y = (Sint16)y0;
+        area.w = (Uint16)(x1 - x0);
+        area.h = (Uint16)(y1 - y0);
         *rect = area;
     }
     for (int y = 0; y < area.h; y++)
@@ -429,7 +434,10 @@ SDL_Surface* SDL_LoadBMP_RW(SDL_RWops* rw, int freesrc)
 
 const char* SDL_GetKeyName(SDLKey key)
 {
-    struct Named { int key; const char* name; };
+    struct Named {
+        int key;
+        const char* name;
+    };
     // clang-format off
     static const Named NAMES[] = {
         {8, "backspace"}, {9, "tab"}, {12, "clear"}, {13, "return"}, {19, "pause"}, {27, "escape"},

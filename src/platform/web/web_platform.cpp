@@ -21,9 +21,8 @@ EM_JS(int, jsHidden, (), { return KavrinWeb.hidden() ? 1 : 0; });
 EM_JS(void, jsPaused, (int paused), { KavrinWeb.paused(paused); });
 EM_JS(void, jsHoldSound, (int on), { KavrinWeb.audio.hold('game', !!on); });
 EM_JS(void, jsOpenAudio, (), { KavrinWeb.audio.open(); });
-EM_JS(void, jsLoadSound, (int kind, int slot, const char* name), {
-    KavrinWeb.audio.load(kind, slot, UTF8ToString(name));
-});
+EM_JS(void, jsLoadSound, (int kind, int slot, const char* name),
+      { KavrinWeb.audio.load(kind, slot, UTF8ToString(name)); });
 EM_JS(void, jsPlayChunk, (int slot, int loops), { KavrinWeb.audio.playChunk(slot, loops); });
 EM_JS(void, jsPlayMusic, (int slot, int loops), { KavrinWeb.audio.playMusic(slot, loops); });
 EM_JS(int, jsMusicFading, (), { return KavrinWeb.audio.fading() ? 1 : 0; });
@@ -171,15 +170,12 @@ int platformPollEvent(InputEvent* event)
             e.key.keysym.mod = (SDLMod)raw[2];
             break;
         case SDL_JOYBUTTONDOWN:
-        case SDL_JOYBUTTONUP:
-            e.jbutton.button = (Uint8)raw[1];
-            break;
+        case SDL_JOYBUTTONUP: e.jbutton.button = (Uint8)raw[1]; break;
         case SDL_JOYAXISMOTION:
             e.jaxis.axis = (Uint8)raw[1];
             e.jaxis.value = (Sint16)raw[2];
             break;
-        default:
-            break;
+        default: break;
         }
         pendingCount = mapEvent(eventMap, e, PAD_GAME_CONTROLLER, pending);
         // The page toggles full screen itself: only a key's own handler may.
@@ -259,7 +255,9 @@ const char* webScreenChecksum()
         const SDL_Palette* p = screen->format->palette;
         for (int i = 0; i < 256; i++) {
             SDL_Color c = i < p->ncolors ? p->colors[i] : SDL_Color{0, 0, 0, 0};
-            mix(c.r); mix(c.g); mix(c.b);
+            mix(c.r);
+            mix(c.g);
+            mix(c.b);
         }
         for (int y = 0; y < screen->h; y++)
             for (int x = 0; x < screen->w; x++) mix(((const uint8_t*)screen->pixels)[y * screen->pitch + x]);

@@ -30,7 +30,11 @@
 
 namespace {
 
-struct Step { int segment, frame; char kind; int index, value; };
+struct Step {
+    int segment, frame;
+    char kind;
+    int index, value;
+};
 
 Step steps[20000];
 int stepCount = 0, nextStep = 0;
@@ -109,14 +113,20 @@ bool applyDue()
         nextStep++;
         if (s.kind == 'p') return true;
         if (!pad) continue;
-        if (s.kind == 'b') setButton(pad, s.index, (uint8_t)s.value);
-        else if (s.kind == 'a') setAxis(pad, s.index, (int16_t)s.value);
+        if (s.kind == 'b')
+            setButton(pad, s.index, (uint8_t)s.value);
+        else if (s.kind == 'a')
+            setAxis(pad, s.index, (int16_t)s.value);
         note(s.kind == 'b' ? "button" : "axis", s.index, s.value);
     }
     return false;
 }
 
-template <typename F> F next(const char* name) { return (F)dlsym(RTLD_NEXT, name); }
+template <typename F>
+F next(const char* name)
+{
+    return (F)dlsym(RTLD_NEXT, name);
+}
 
 }  // namespace
 

@@ -124,19 +124,9 @@ enum {
     SDL_QUIT
 };
 
-enum {
-    SDL_HAT_CENTERED = 0x00,
-    SDL_HAT_UP = 0x01,
-    SDL_HAT_RIGHT = 0x02,
-    SDL_HAT_DOWN = 0x04,
-    SDL_HAT_LEFT = 0x08
-};
+enum { SDL_HAT_CENTERED = 0x00, SDL_HAT_UP = 0x01, SDL_HAT_RIGHT = 0x02, SDL_HAT_DOWN = 0x04, SDL_HAT_LEFT = 0x08 };
 
-enum {
-    SDL_APPMOUSEFOCUS = 0x01,
-    SDL_APPINPUTFOCUS = 0x02,
-    SDL_APPACTIVE = 0x04
-};
+enum { SDL_APPMOUSEFOCUS = 0x01, SDL_APPINPUTFOCUS = 0x02, SDL_APPACTIVE = 0x04 };
 
 // SDL 1.2's name of a key ("left shift", "[4]" for the keypad's 4),
 // "unknown key" for a number without one.
@@ -149,11 +139,23 @@ struct SDL_keysym {
     Uint16 unicode;
 };
 
-struct SDL_ActiveEvent { Uint8 type, gain, state; };
-struct SDL_KeyboardEvent { Uint8 type, which, state; SDL_keysym keysym; };
-struct SDL_JoyAxisEvent { Uint8 type, which, axis; Sint16 value; };
-struct SDL_JoyHatEvent { Uint8 type, which, hat, value; };
-struct SDL_JoyButtonEvent { Uint8 type, which, button, state; };
+struct SDL_ActiveEvent {
+    Uint8 type, gain, state;
+};
+struct SDL_KeyboardEvent {
+    Uint8 type, which, state;
+    SDL_keysym keysym;
+};
+struct SDL_JoyAxisEvent {
+    Uint8 type, which, axis;
+    Sint16 value;
+};
+struct SDL_JoyHatEvent {
+    Uint8 type, which, hat, value;
+};
+struct SDL_JoyButtonEvent {
+    Uint8 type, which, button, state;
+};
 
 union SDL_Event {
     Uint8 type;
