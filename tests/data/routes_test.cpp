@@ -5,11 +5,13 @@
 // numbers that shortens a jump, breaks the route of that level here.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
+#include "route/route.h"
 
 namespace {
 
@@ -31,35 +33,26 @@ struct Replay {
     }
 };
 
-// The last frame the route names: the runner is given a little more than
-// that, since after the exit it goes on playing the next level, and a
-// player who stands still there long enough loses a life that is not the
-// route's fault.
-int lastRouteFrame(const std::string& path)
-{
-    FILE* f = fopen(path.c_str(), "r");
-    if (!f) return 0;
-    char line[256];
-    int last = 0;
-    while (fgets(line, sizeof line, f)) {
-        int frame = 0;
-        if (line[0] != '#' && sscanf(line, "%d", &frame) == 1 && frame > last) last = frame;
-    }
-    fclose(f);
-    return last;
-}
-
+// The runner is given a little more than the last frame the route names,
+// since after the exit it goes on playing the next level, and a player who
+// stands still there long enough loses a life that is not the route's fault.
 Replay replay(int level)
 {
     char name[16];
     snprintf(name, sizeof name, "/%02d.route", level);
     std::string route = routesDir() + name;
     Replay r;
-    int last = lastRouteFrame(route);
-    if (last == 0) {
+    if (access(route.c_str(), F_OK) != 0) {
         r.tail = "no route at " + route;
         return r;
     }
+    Route read;
+    std::string error = readRoute(route, read);
+    if (!error.empty() || read.inputs.empty()) {
+        r.tail = error.empty() ? route + " holds no inputs" : error;
+        return r;
+    }
+    long last = read.lastFrame;
     std::string cmd = KAVRIN_RUN "'" KAVRIN_SIM "' --dir '" GAME_DIR "' --level " + std::to_string(level) +
                       " --input '" + route + "' --trace --frames " + std::to_string(last + 300) + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 #include "support/fixture.h"
+#include "route/route.h"
 #include "core/input.h"
 #include "shell/input.h"
 #include "shell/pause.h"
@@ -78,50 +79,35 @@ struct FrameTrace {
     bool operator==(const FrameTrace& o) const { return world == o.world && picture == o.picture && calls == o.calls; }
 };
 
-std::map<int, std::vector<InputEvent>> readRoute(const std::string& path)
-{
-    std::map<int, std::vector<InputEvent>> route;
-    FILE* f = fopen(path.c_str(), "r");
-    if (!f) return route;
-    char line[256];
-    while (fgets(line, sizeof line, f)) {
-        int frame, button;
-        char sign;
-        if (line[0] != '#' && sscanf(line, "%d %c%d", &frame, &sign, &button) == 3)
-            route[frame].push_back(InputEvent{sign == '+' ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP, button});
-    }
-    fclose(f);
-    return route;
-}
-
 // Level 1's recorded route for `frames` frames, with the pause button
 // pressed before frame `pauseAt` (0: never) and pressed again in pause
 // frame `length`.
-std::vector<FrameTrace> playRoute(World& world, int frames, int pauseAt, int length)
+std::vector<FrameTrace> playLevelOne(World& world, int frames, int pauseAt, int length)
 {
-    static const std::map<int, std::vector<InputEvent>> route =
-        readRoute(std::string(KAVRIN_SOURCE_DIR) + "/data/levels/routes/01.route");
-    EXPECT_FALSE(route.empty());
+    static Route route;
+    static const std::string error = readRoute(std::string(KAVRIN_SOURCE_DIR) + "/data/levels/routes/01.route", route);
+    EXPECT_EQ(error, "");
+    EXPECT_FALSE(route.inputs.empty());
     EXPECT_EQ(chdir(GAME_DIR), 0);
     // Zero-filled, as at the program's start: newGame leaves some fields.
     memset(&world, 0, sizeof world);
     testing::internal::CaptureStdout();
-    newGame(world);
+    startRouteGame(world, 1);
     testing::internal::GetCapturedStdout();
     seedRandom();
-    startPlay(world);
     fakeReset();
     duringPause.clear();
     if (pauseAt)
         duringPause[length] = {InputEvent{EVENT_BUTTON_UP, BUTTON_PAUSE}, InputEvent{EVENT_BUTTON_DOWN, BUTTON_PAUSE}};
     std::vector<FrameTrace> trace;
-    for (int frame = 1; frame <= frames; frame++) {
-        auto it = route.find(frame);
-        if (it != route.end())
-            for (const InputEvent& e : it->second) fakePush(e.type, e.button);
+    std::vector<long> pausedAfter;
+    RouteHooks hooks;
+    hooks.push = fakePush;
+    hooks.beforeFrame = [&](long frame) {
         if (frame == pauseAt) fakePush(EVENT_BUTTON_DOWN, BUTTON_PAUSE);
         fake().log.clear();
-        playFrame(world);
+    };
+    hooks.afterFrame = [&](long) {
         FrameTrace t;
         t.world.assign((uint8_t*)&world, (uint8_t*)&world + sizeof world);
         t.picture = pictureAtFlip;
@@ -132,22 +118,25 @@ std::vector<FrameTrace> playRoute(World& world, int frames, int pauseAt, int len
             t.calls.push_back(text);
         }
         trace.push_back(t);
-        EXPECT_EQ(pauseRequested, frame == pauseAt ? 1 : 0) << "frame " << frame;
-        if (pauseRequested) {
-            std::vector<uint8_t> before = screenNow();
-            runPause(world.gs);
-            EXPECT_EQ(longestPause, length);
-            // The next frame starts on the screen the frame left.
-            EXPECT_TRUE(screenNow() == before);
-        }
-    }
+        return true;
+    };
+    hooks.pause = [&](long frame) {
+        pausedAfter.push_back(frame);
+        std::vector<uint8_t> before = screenNow();
+        runPause(world.gs);
+        EXPECT_EQ(longestPause, length);
+        // The next frame starts on the screen the frame left.
+        EXPECT_TRUE(screenNow() == before);
+    };
+    playRoute(world, route.inputs, 1, frames, hooks);
+    EXPECT_EQ(pausedAfter, pauseAt ? std::vector<long>{pauseAt} : std::vector<long>{});
     return trace;
 }
 
 TEST_F(Pause, APauseOfAnyLengthLeavesTheRestOfTheRouteUnchanged)
 {
     const int frames = 260;
-    std::vector<FrameTrace> straight = playRoute(*world, frames, 0, 0);
+    std::vector<FrameTrace> straight = playLevelOne(*world, frames, 0, 0);
     // Before the first frame, in the middle of the route with buttons held,
     // and a long one.
     struct Case {
@@ -155,7 +144,7 @@ TEST_F(Pause, APauseOfAnyLengthLeavesTheRestOfTheRouteUnchanged)
     };
     for (const Case& c : {Case{1, 1}, Case{150, 2}, Case{150, 37}, Case{183, 600}}) {
         SCOPED_TRACE(::testing::Message() << "pause before frame " << c.at << " for " << c.length << " frames");
-        std::vector<FrameTrace> paused = playRoute(*world, frames, c.at, c.length);
+        std::vector<FrameTrace> paused = playLevelOne(*world, frames, c.at, c.length);
         ASSERT_EQ(paused.size(), straight.size());
         for (int f = 0; f < frames; f++) {
             SCOPED_TRACE(::testing::Message() << "frame " << f + 1);

@@ -27,11 +27,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <functional>
 #include <string>
 #include <vector>
-#include "sim/route_line.h"
+#include "route/route.h"
 #include "platform/fake_platform.h"
 #include "platform/game_random.h"
 #include "core/frame_clock.h"
@@ -84,48 +83,19 @@ const int SNAP_EVERY = 8;
 
 // ---------------------------------------------------------------- the route
 
-struct Input {
-    long frame;
-    int type;  // EVENT_BUTTON_DOWN or EVENT_BUTTON_UP
-    int button;
-    int order;  // place in the file, for inputs of one frame
-};
+using Input = RouteInput;
 
-struct Route {
-    std::vector<Input> inputs;
-    long lastFrame = 0;
+struct LevelRoute {
+    Route route;
     std::string error;
 };
 
-Route readRoute(const std::string& path)
+LevelRoute readLevelRoute(const std::string& path)
 {
-    Route route;
-    std::ifstream in(path);
-    if (!in) {
-        route.error = "cannot read " + path;
-        return route;
-    }
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(in, line)) {
-        lineNumber++;
-        long frame;
-        bool press;
-        int button;
-        int got = readRouteLine(line, frame, press, button);
-        if (got == 0) continue;
-        if (got < 0) {
-            route.error = path + " line " + std::to_string(lineNumber) + " is not \"FRAME +B\" or \"FRAME -B\"";
-            return route;
-        }
-        Input input{frame, press ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP, button, (int)route.inputs.size()};
-        route.inputs.push_back(input);
-        route.lastFrame = std::max(route.lastFrame, frame);
-    }
-    std::stable_sort(route.inputs.begin(), route.inputs.end(),
-                     [](const Input& a, const Input& b) { return a.frame < b.frame; });
-    if (route.inputs.empty()) route.error = path + " holds no inputs";
-    return route;
+    LevelRoute r;
+    r.error = readRoute(path, r.route);
+    if (r.error.empty() && r.route.inputs.empty()) r.error = path + " holds no inputs";
+    return r;
 }
 
 const char* buttonName(int button)
@@ -252,36 +222,44 @@ struct Baseline {
     int coins = 0, hits = 0;
 };
 
+// Frames fromFrame + 1 to `until` of `inputs`, each played by playOneFrame;
+// `after` gets the frame, how it ended (FRAME_GOES_ON when play goes on) and
+// the time units left before it, and answers whether to go on.
+void replayFrames(const std::vector<Input>& inputs, long fromFrame, long until,
+                  const std::function<bool(long frame, int end, int unitsBefore)>& after)
+{
+    int end = FRAME_GOES_ON, unitsBefore = 0;
+    RouteHooks hooks;
+    hooks.push = fakePush;
+    hooks.beforeFrame = [&](long) { unitsBefore = world.gs.timeLeft; };
+    hooks.playOne = [&](long) { end = playOneFrame(); };
+    hooks.afterFrame = [&](long frame) { return after(frame, end, unitsBefore); };
+    playRoute(world, inputs, fromFrame + 1, until, hooks);
+}
+
 Replay play(const Saved& from, long fromFrame, const std::vector<Input>& inputs, long until, const Baseline* baseline,
             long sameAfter)
 {
     restore(from);
     fake().soundCounts.clear();
     Replay r;
-    size_t next = 0;
-    while (next < inputs.size() && inputs[next].frame <= fromFrame) next++;
-    for (long frame = fromFrame + 1; frame <= until; frame++) {
-        while (next < inputs.size() && inputs[next].frame == frame) {
-            fakePush(inputs[next].type, inputs[next].button);
-            next++;
-        }
-        int unitsBefore = world.gs.timeLeft;
-        int end = playOneFrame();
+    replayFrames(inputs, fromFrame, until, [&](long frame, int end, int unitsBefore) {
         if (end != FRAME_GOES_ON) {
             r.outcome = (Outcome)end;
             r.endFrame = frame;
             r.unitsLeft = unitsBefore;
-            return r;
+            return false;
         }
         if (baseline && frame > sameAfter && frame % SNAP_EVERY == 0) {
             size_t i = (size_t)(frame / SNAP_EVERY);
             if (i < baseline->saved.size() && sameGame(baseline->saved[i])) {
                 r = baseline->result;
                 r.converged = true;
-                return r;
+                return false;
             }
         }
-    }
+        return true;
+    });
     return r;
 }
 
@@ -297,28 +275,23 @@ Baseline recordBaseline(const Route& route, long until)
     b.saved.emplace_back();
     save(b.saved.back());
     b.column.push_back((world.gs.scrollX + 152) / 16);
-    size_t next = 0;
-    for (long frame = 1; frame <= until; frame++) {
-        while (next < route.inputs.size() && route.inputs[next].frame == frame) {
-            fakePush(route.inputs[next].type, route.inputs[next].button);
-            next++;
-        }
-        int unitsBefore = world.gs.timeLeft;
-        int launchesBefore = soundCount("kanone.wav");
-        int end = playOneFrame();
-        if (soundCount("kanone.wav") > launchesBefore) b.launches.push_back(frame);
+    int launches = soundCount("kanone.wav");
+    replayFrames(route.inputs, 0, until, [&](long frame, int end, int unitsBefore) {
+        if (soundCount("kanone.wav") > launches) b.launches.push_back(frame);
+        launches = soundCount("kanone.wav");
         b.column.push_back((world.gs.scrollX + 152) / 16);
         if (end != FRAME_GOES_ON) {
             b.result.outcome = (Outcome)end;
             b.result.endFrame = frame;
             b.result.unitsLeft = end == FINISHED ? unitsBefore : 0;
-            break;
+            return false;
         }
         if (frame % SNAP_EVERY == 0) {
             b.saved.emplace_back();
             save(b.saved.back());
         }
-    }
+        return true;
+    });
     b.coins = soundCount("coins.wav");
     b.hits = soundCount("treffer.wav");
     return b;
@@ -329,15 +302,7 @@ void gameAfter(const Baseline& b, const Route& route, long frame, Saved& out)
 {
     size_t i = std::min((size_t)(frame / SNAP_EVERY), b.saved.size() - 1);
     restore(b.saved[i]);
-    size_t next = 0;
-    while (next < route.inputs.size() && route.inputs[next].frame <= (long)i * SNAP_EVERY) next++;
-    for (long f = (long)i * SNAP_EVERY + 1; f <= frame; f++) {
-        while (next < route.inputs.size() && route.inputs[next].frame == f) {
-            fakePush(route.inputs[next].type, route.inputs[next].button);
-            next++;
-        }
-        playOneFrame();
-    }
+    replayFrames(route.inputs, (long)i * SNAP_EVERY, frame, [](long, int, int) { return true; });
     save(out);
 }
 
@@ -545,11 +510,12 @@ LevelReport measure(int level, const std::string& routesDir, int workers)
 {
     LevelReport rep;
     rep.level = level;
-    Route route = readRoute(routePath(routesDir, level));
-    if (!route.error.empty()) {
-        rep.error = route.error;
+    LevelRoute read = readLevelRoute(routePath(routesDir, level));
+    if (!read.error.empty()) {
+        rep.error = read.error;
         return rep;
     }
+    const Route& route = read.route;
     startLevel(level);
     Baseline b = recordBaseline(route, route.lastFrame + 300);
     rep.coins = b.coins;

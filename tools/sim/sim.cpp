@@ -7,21 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
-#include <vector>
 #include <unistd.h>
-#include "sim/route_line.h"
+#include "route/route.h"
 #include "platform/fake_platform.h"
 #include "core/world.h"
-#include "shell/resets.h"
-#include "core/input.h"
 #include "shell/play_loop.h"
 #include "core/resources.h"
 #include "shell/startup.h"
-#include "shell/pause.h"
 
 static World world;
 static long currentFrame = 0;
@@ -45,72 +39,6 @@ static long number(const char* text, const char* what)
     }
     return value;
 }
-
-struct ScriptEvent {
-    int type;
-    int button;
-};
-
-// The longest script line read: "FRAME +B" needs 14 characters, a comment
-// may take more. A longer line (a file with no line ends, /dev/zero) is an
-// error, not something to hold in memory.
-enum { SCRIPT_LINE_LIMIT = 4096 };
-
-// Reads one line without its line end into `line`. Answers 1 for a line,
-// 0 at the end, -1 for a line past the limit or a read error.
-static int readScriptLine(FILE* in, std::string& line)
-{
-    line.clear();
-    int c;
-    while ((c = getc(in)) != EOF && c != '\n') {
-        if (line.size() >= SCRIPT_LINE_LIMIT) return -1;
-        line.push_back((char)c);
-    }
-    if (ferror(in)) return -1;
-    return c == EOF && line.empty() ? 0 : 1;
-}
-
-// Lines "FRAME +B" or "FRAME -B"; blank lines and "#" comments are skipped.
-static std::map<long, std::vector<ScriptEvent>> readScript(const char* path)
-{
-    std::map<long, std::vector<ScriptEvent>> script;
-    FILE* in = fopen(path, "r");
-    if (!in) {
-        fprintf(stderr, "kavrin-sim: cannot read input file %s: %s\n", path, strerror(errno));
-        exit(2);
-    }
-    std::string line;
-    int lineNumber = 0;
-    for (;;) {
-        int got = readScriptLine(in, line);
-        if (got == 0) break;
-        lineNumber++;
-        if (got < 0) {
-            if (ferror(in))
-                fprintf(stderr, "kavrin-sim: cannot read input file %s: %s\n", path, strerror(errno));
-            else
-                fprintf(stderr, "kavrin-sim: %s line %d is longer than %d characters\n", path, lineNumber,
-                        (int)SCRIPT_LINE_LIMIT);
-            exit(2);
-        }
-        long frame;
-        bool press;
-        int button;
-        int read = readRouteLine(line, frame, press, button);
-        if (read == 0) continue;
-        if (read < 0) {
-            fprintf(stderr, "kavrin-sim: %s line %d is not \"FRAME +B\" or \"FRAME -B\": %s\n", path, lineNumber,
-                    line.c_str());
-            exit(2);
-        }
-        script[frame].push_back({press ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP, button});
-    }
-    fclose(in);
-    return script;
-}
-
-// Screens outside play get a Start press at their first reading.
-static int pressStart() { return MENU_SELECT; }
 
 static void saveShot()
 {
@@ -212,8 +140,14 @@ int main(int argc, char** argv)
         fprintf(stderr, "kavrin-sim: --seed must not be negative\n");
         return 2;
     }
-    std::map<long, std::vector<ScriptEvent>> script;
-    if (inputFile) script = readScript(inputFile);
+    Route script;
+    if (inputFile) {
+        std::string error = readRoute(inputFile, script);
+        if (!error.empty()) {
+            fprintf(stderr, "kavrin-sim: %s\n", error.c_str());
+            return 2;
+        }
+    }
     if (dir.empty()) {
         // The folder the runner stands in, as the game's own folder.
         std::string self = argv[0];
@@ -229,29 +163,16 @@ int main(int argc, char** argv)
     initVideo();
     if (!loadFont()) fprintf(stderr, "kavrin-sim: no usable font; texts are not drawn\n");
     openAudioDevice();
-    newGame(world);
-    menuButtonOverride = pressStart;
     playFlipHook = saveShot;
-    for (long l = 1; l < level; l++) nextLevel(world, false);
-    startPlay(world);
-
-    long played = 0;
-    while (played < maxFrames && world.gs.playing == 1) {
-        currentFrame = played + 1;
-        auto it = script.find(currentFrame);
-        if (it != script.end())
-            for (const ScriptEvent& e : it->second) fakePush(e.type, e.button);
-        playFrame(world);
-        // No one here resumes a pause: it ends at once, after the events
-        // queued behind the press have had their effect on it.
-        if (pauseRequested && world.gs.playing == 1) {
-            fakePush(EVENT_BUTTON_DOWN, BUTTON_PAUSE);
-            runPause(world.gs);
-        }
-        pauseRequested = 0;
-        played++;
+    startRouteGame(world, (int)level);
+    RouteHooks hooks;
+    hooks.push = fakePush;
+    hooks.beforeFrame = [](long frame) { currentFrame = frame; };
+    hooks.afterFrame = [&](long) {
         if (tracing) trace(world.gs);
-    }
+        return true;
+    };
+    long played = playRoute(world, script.inputs, 1, maxFrames, hooks);
     startLine();
 
     const GameState& gs = world.gs;

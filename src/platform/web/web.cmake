@@ -18,9 +18,9 @@ add_executable(kavrin ${WEB_GAME_SOURCES}
   src/platform/keymap.cpp src/platform/event_map.cpp src/platform/bmp_header.cpp
   src/platform/sdl_drawing.cpp src/platform/palette.cpp src/platform/game_random.cpp
   src/platform/data_file.cpp src/platform/font_image.cpp
-  tools/web/replay.cpp)
+  tools/web/replay.cpp tools/route/route.cpp)
 # The SDL headers here come before the compiler's own.
-target_include_directories(kavrin BEFORE PRIVATE ${WEB_DIR} src)
+target_include_directories(kavrin BEFORE PRIVATE ${WEB_DIR} src tools)
 target_compile_options(kavrin PRIVATE -O2)
 # The frame wait's sleep returns to the page through Asyncify, so the game's
 # nested loops stay as they are. The page starts the game itself
