@@ -42,6 +42,18 @@ install(FILES ${KAVRIN_INSTALL_DATA_FILES}
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 install(TARGETS kavrin RUNTIME DESTINATION ${KAVRIN_INSTALL_PROGRAMDIR})
+# A stripped install (`cmake --install --strip`, the Debian package) strips
+# the program as Debian's own packages are (dh_strip): the .comment section,
+# which only names the compilers that built it, and any .note section go too.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${KAVRIN_INSTALL_PROGRAMDIR}/kavrin\"
+      RESULT_VARIABLE kavrin_strip_status)
+    if(NOT kavrin_strip_status EQUAL 0)
+      message(FATAL_ERROR \"strip could not remove the program's .comment section\")
+    endif()
+  endif()")
 
 # The launcher finds the program and the data from where it lies itself.
 file(RELATIVE_PATH KAVRIN_LAUNCHER_TO_PROGRAM

@@ -13,7 +13,7 @@ BUILD=${1:?usage: package_test.sh <build folder> <list> <version>}
 LIST=${2:?}
 VERSION=${3:?}
 
-for tool in cpack dpkg-deb dpkg-shlibdeps file; do
+for tool in cpack dpkg-deb dpkg-shlibdeps file readelf; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIP: $tool is not installed"
         exit 77
@@ -83,6 +83,15 @@ grep -v '^#' "$LIST" | sed 's|^|usr/|' | LC_ALL=C sort >"$WORK/expected"
 dpkg-deb --fsys-tarfile "$DEB" | tar -t | grep -v '/$' | sed 's|^\./||' | LC_ALL=C sort >"$WORK/packed"
 diff -u "$WORK/expected" "$WORK/packed" || fail "the package's files differ from the install (- missing, + not expected)"
 dpkg-deb -c "$DEB" | awk '{print $2}' | grep -qv '^root/root$' && fail "files in the package are not root's"
+# Stripped as Debian strips programs: no symbols, no .comment naming the
+# compilers.
+dpkg-deb --fsys-tarfile "$DEB" | tar -xO ./usr/lib/games/kavrin/kavrin >"$WORK/program"
+sections=$(readelf -S --wide "$WORK/program" 2>&1)
+if ! grep -q '^Section Headers:' <<<"$sections"; then
+    fail "the packaged program's sections cannot be read: $sections"
+elif grep -qE '] \.(symtab|comment) ' <<<"$sections"; then
+    fail "the packaged program keeps its symbols or its .comment section"
+fi
 
 # Debian's policy, as lintian reads it (the maintainer's address aside).
 if command -v lintian >/dev/null 2>&1; then
