@@ -369,6 +369,29 @@ TEST_F(Enemies, AProjectileVanishesMoreThan479PixelsBeyondTheHero)
     }
 }
 
+// A shot flying after the hero is only dropped once it is far ahead of him,
+// so a ground cannon he has passed hits him wherever he stands still later
+// on its row; levels put a deflector right behind such a cannon, which turns
+// those shots down into the ground.
+TEST_F(Enemies, ShotsFiredAfterTheHeroFollowHimUnlessADeflectorBehindTheCannonTurnsThemDown)
+{
+    for (bool deflector : {false, true}) {
+        SetUp();
+        put(10, 10, 40);  // a steady ground cannon at x 160
+        if (deflector) put(10, 11, 36);
+        standAt(16 * 30, 11);  // twenty columns on, standing still
+        gs->lastDir = 2;
+        registerCannon(world->cannons, *gs, 10, 10);
+        frames(300);  // three shots, the first one 320 pixels and 160 frames away
+        EXPECT_EQ(world->cannons.active[0], 1) << "still armed: it never dropped behind";
+        EXPECT_EQ(gs->lives, 5);
+        if (deflector)
+            EXPECT_EQ(gs->armour[1], 2) << "no shot reached him";
+        else
+            EXPECT_EQ(gs->armour[1], 1) << "the first shot fired after him reached his left side";
+    }
+}
+
 TEST_F(Enemies, ARandomCannonWaitsTenTo300FramesASteadyOne100)
 {
     struct Case {
