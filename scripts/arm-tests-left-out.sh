@@ -16,4 +16,18 @@
 #                        directly, not through the emulator
 #   startup_figure       times start-ups by starting itself again with exec, which
 #                        qemu cannot follow into an ARM program without binfmt
-EXCLUDED='^(play_frame_budget|menu_quit_in_window|window_toggle|window_close_button|gamepad_plays_the_game|launcher_player_folder|launcher_keeps_the_score|debian_package|music_loops_without_a_gap|startup_figure)$'
+LEFT_OUT=(play_frame_budget menu_quit_in_window window_toggle window_close_button gamepad_plays_the_game
+          launcher_player_folder launcher_keeps_the_score debian_package music_loops_without_a_gap
+          startup_figure)
+# For ctest -E.
+EXCLUDED="^($(IFS='|'; echo "${LEFT_OUT[*]}"))\$"
+# The GoogleTest tests among them (Suite.Test, a name ctest took from
+# kavrin_tests) as a --gtest_filter, for kavrin_tests run in one process;
+# "" while none is left out (today all of them are tests of their own).
+GTEST_LEFT_OUT=""
+for left_out in "${LEFT_OUT[@]}"; do
+    case "$left_out" in
+        *.*) GTEST_LEFT_OUT="${GTEST_LEFT_OUT:+$GTEST_LEFT_OUT:}$left_out" ;;
+    esac
+done
+GTEST_LEFT_OUT="${GTEST_LEFT_OUT:+-$GTEST_LEFT_OUT}"
