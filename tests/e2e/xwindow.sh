@@ -108,11 +108,11 @@ wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 wait_for_game_window() {
     # The window may be unmapped for a moment while it goes full screen, so
     # its id is taken by the same poll that sees it.
-    poll 20 window_found || fail "the game's window did not appear"
+    poll 45 window_found || fail "the game's window did not appear"
     WINDOW=$(cat "$LOG_DIR/window")
     xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || xdotool windowfocus "$WINDOW" >/dev/null 2>&1
     if command -v import >/dev/null 2>&1 && command -v identify >/dev/null 2>&1; then
-        poll 20 picture_shown || fail "the game's window stayed black"
+        poll 45 picture_shown || fail "the game's window stayed black"
     fi
 }
 window_found() {

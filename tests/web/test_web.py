@@ -263,7 +263,7 @@ def check_high_score(driver, url):
     # Level 1's route finishes the level with a score; giving up a little
     # later in level 2 costs a life, still leaving more than no high score.
     with open(os.path.join(SOURCE, "data", "levels", "routes", "01.route")) as f:
-        last = max(int(line.split()[0]) for line in f if line.strip() and not line.startswith("#"))
+        last = max(int(line.split()[0]) for line in f if line.strip() and not line.lstrip().startswith("#"))
     result = replay(driver, url, 1, [], give_up=last + 300)
     score = result.get("score", "?")
     check(result.get("playing") == "0" and int(score) > 0, "the game ended with a score to keep (%s)" % score)
@@ -279,7 +279,7 @@ def check_routes(driver, url):
     shots = {}
     with open(os.path.join(SOURCE, "tests", "data", "picture_checksums.txt")) as f:
         for line in f:
-            if not line.strip() or line.startswith("#"):
+            if not line.strip() or line.lstrip().startswith("#"):
                 continue
             level, frame, checksum = line.split()[:3]
             shots.setdefault(int(level), []).append((int(frame), checksum))
